@@ -1,0 +1,28 @@
+#pragma once
+
+#include "CompressionOption.h"
+#include "Result.h"
+
+#include <QString>
+
+#include <memory>
+
+class CompressInterface;
+
+// Owns the compressor of one file and wraps its runs into a Result.
+class CompressFunction
+{
+public:
+    CompressFunction();
+    ~CompressFunction();
+    CompressFunction(const CompressFunction&) = delete;
+    CompressFunction& operator=(const CompressFunction&) = delete;
+
+    Result compress(const QString& input, const QString& outputDir, const QString& password);
+    void setLevel(const CompressionOption& option);
+    qint64 getCompressedSize() const;
+    QString getCompressedName() const;
+
+private:
+    std::unique_ptr<CompressInterface> m_compressor;
+};

@@ -1,0 +1,3 @@
+#include "CompressInterface.h"
+
+CompressInterface::~CompressInterface() = default;

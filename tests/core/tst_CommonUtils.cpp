@@ -1,0 +1,135 @@
+#include "CommonUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_CommonUtils : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void duplicateFilenameHandle_data();
+    void duplicateFilenameHandle();
+    void missingFolderIsCreated();
+    void unwritableFolderReservesNothing();
+    void getNonRoundingNumber_data();
+    void getNonRoundingNumber();
+};
+
+void tst_CommonUtils::duplicateFilenameHandle_data()
+{
+    // Entries already in the folder: "name" is a file, "dir:name" a folder, "link:name" a
+    // symbolic link to a file that does not exist.
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("free name stays") << QStringList{"other.pdf"} << "report.pdf" << "report.pdf";
+    QTest::newRow("taken name gets _1") << QStringList{"report.pdf"} << "report.pdf" << "report_1.pdf";
+    QTest::newRow("sub-folder of the same name is taken") << QStringList{"dir:report.pdf"} << "report.pdf"
+                                                          << "report_1.pdf";
+    QTest::newRow("counts from the first base name") << QStringList{"report.pdf", "report_1.pdf"}
+                                                     << "report.pdf" << "report_2.pdf";
+    QTest::newRow("gap in the sequence is filled") << QStringList{"report.pdf", "report_2.pdf"} << "report.pdf"
+                                                   << "report_1.pdf";
+    QTest::newRow("only the last dot splits the suffix") << QStringList{"a.b.pdf"} << "a.b.pdf" << "a.b_1.pdf";
+    QTest::newRow("suffix keeps its case") << QStringList{"REPORT.PDF"} << "REPORT.PDF" << "REPORT_1.PDF";
+    QTest::newRow("hidden file of the same name is taken") << QStringList{".notes.pdf"} << ".notes.pdf"
+                                                           << ".notes_1.pdf";
+    QTest::newRow("dangling link of the same name is taken") << QStringList{"link:report.pdf"} << "report.pdf"
+                                                             << "report_1.pdf";
+    QTest::newRow("percent sign in the name") << QStringList{"50%d.pdf"} << "50%d.pdf" << "50%d_1.pdf";
+    QTest::newRow("Japanese name") << QStringList{"報告書.pdf"} << "報告書.pdf" << "報告書_1.pdf";
+    QTest::newRow("accented name") << QStringList{"résumé.pdf", "résumé_1.pdf"} << "résumé.pdf"
+                                   << "résumé_2.pdf";
+    QTest::newRow("name without suffix") << QStringList{"README"} << "README" << "README_1";
+}
+
+void tst_CommonUtils::duplicateFilenameHandle()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("out %1d/été"));
+    QVERIFY(QDir().mkpath(dir));
+    for (const QString& entry : existing) {
+        if (entry.startsWith(QLatin1String("dir:"))) {
+            QVERIFY(QDir(dir).mkdir(entry.mid(4)));
+        } else if (entry.startsWith(QLatin1String("link:"))) {
+            QVERIFY(QFile::link(tmp.filePath(QStringLiteral("nowhere.pdf")), dir + '/' + entry.mid(5)));
+        } else {
+            QFile file(dir + '/' + entry);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("existing");
+        }
+    }
+
+    QVERIFY(CommonUtils::duplicateFilenameHandle(dir, name, 0));
+    QCOMPARE(name, expected);
+
+    // The chosen name is reserved as an empty file, and nothing that was there has changed.
+    QCOMPARE(QFileInfo(dir + '/' + name).size(), 0);
+    QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("nowhere.pdf"))));
+    for (const QString& entry : existing) {
+        if (!entry.contains(QLatin1Char(':'))) {
+            QFile file(dir + '/' + entry);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("existing"));
+        }
+    }
+}
+
+void tst_CommonUtils::missingFolderIsCreated()
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("a/b/c"));
+    QString name = QStringLiteral("report.pdf");
+    QVERIFY(CommonUtils::duplicateFilenameHandle(dir, name, 0));
+    QCOMPARE(name, QStringLiteral("report.pdf"));
+    QVERIFY(QFileInfo(dir).isDir());
+    QVERIFY(QFileInfo::exists(dir + QStringLiteral("/report.pdf")));
+}
+
+void tst_CommonUtils::unwritableFolderReservesNothing()
+{
+    QTemporaryDir tmp;
+    QFile blocker(tmp.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    // A folder below a regular file can never be created, whoever runs the test.
+    QString name = QStringLiteral("report.pdf");
+    QVERIFY(!CommonUtils::duplicateFilenameHandle(blocker.fileName() + QStringLiteral("/sub"), name, 0));
+    QCOMPARE(name, QStringLiteral("report.pdf"));
+}
+
+void tst_CommonUtils::getNonRoundingNumber_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("cuts instead of rounding") << 1.999 << 2 << 1.99;
+    QTest::newRow("negative cuts toward zero") << -2.567 << 2 << -2.56;
+    QTest::newRow("no decimals") << 12.3456 << 0 << 12.0;
+    QTest::newRow("just below a thousand and twenty-four") << 1023.999 << 2 << 1023.99;
+    QTest::newRow("stored just below 0.29 stays 0.29") << 0.29 << 2 << 0.29;
+    QTest::newRow("within printing precision carries up") << 0.99999999999996 << 2 << 1.0;
+    QTest::newRow("nine decimals") << 3.1415926535897 << 9 << 3.141592653;
+    QTest::newRow("zero") << 0.0 << 2 << 0.0;
+}
+
+void tst_CommonUtils::getNonRoundingNumber()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(double, expected);
+    QCOMPARE(CommonUtils::getNonRoundingNumber(value, decimals), expected);
+}
+
+QTEST_GUILESS_MAIN(tst_CommonUtils)
+#include "tst_CommonUtils.moc"

@@ -1,0 +1,325 @@
+#include "CompressFunction.h"
+#include "GSCompressor.h"
+#include "PdfFixtures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <thread>
+#include <vector>
+
+using PdfFixtures::Encryption;
+
+class tst_GSCompressor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void workedExampleArguments();
+    void arguments_data();
+    void arguments();
+
+    void imageInputShrinksAtLevelOne();
+    void encryptedInputWithItsPassword_data();
+    void encryptedInputWithItsPassword();
+    void unreadableInputFailsWithoutOutput_data();
+    void unreadableInputFailsWithoutOutput();
+    void repeatedRunsNeverReplaceAFile();
+    void unusualNamesAreWrittenAsGiven_data();
+    void unusualNamesAreWrittenAsGiven();
+    void simultaneousRunsIntoOneFolder();
+
+private:
+    QTemporaryDir m_tmp;
+    QString m_textPdf;  // 3 pages of text
+    QString m_imagePdf; // 2 pages of large images
+};
+
+void tst_GSCompressor::initTestCase()
+{
+    QVERIFY(m_tmp.isValid());
+    m_textPdf = m_tmp.filePath(QStringLiteral("report.pdf"));
+    m_imagePdf = m_tmp.filePath(QStringLiteral("photos.pdf"));
+    QVERIFY(PdfFixtures::makeTextPdf(m_textPdf, 3));
+    QVERIFY(PdfFixtures::makeImagePdf(m_imagePdf, 2));
+    QCOMPARE(PdfFixtures::pageCount(m_textPdf), 3);
+    QCOMPARE(PdfFixtures::pageCount(m_imagePdf), 2);
+}
+
+void tst_GSCompressor::workedExampleArguments()
+{
+    GSCompressor compressor;
+    compressor.setCompressLevel(MediumCompression);
+    const QList<QByteArray> expected{
+        "gs", "-sDEVICE=pdfwrite", "-dNOPAUSE", "-dBATCH", "-dQUIET",
+        "-dColorImageDownsampleType=/Bicubic", "-dGrayImageDownsampleType=/Bicubic",
+        "-sColorConversionStrategy=RGB", "-dColorImageFilter=/DCTEncode", "-dGrayImageFilter=/DCTEncode",
+        "-dMonoImageFilter=/CCITTFaxEncode", "-dDownsampleColorImages=true", "-dDownsampleGrayImages=true",
+        "-dDownsampleMonoImages=true", "-dAutoFilterColorImages=false", "-dAutoFilterGrayImages=false",
+        "-dColorImageDownsampleThreshold=1.0", "-dGrayImageDownsampleThreshold=1.0",
+        "-dMonoImageDownsampleThreshold=1.0", "-dColorImageResolution=168", "-dGrayImageResolution=168",
+        "-dMonoImageResolution=400", "-sOutputFile=/Volumes/Data/out/report.pdf", "/Volumes/Data/in/report.pdf"};
+    QCOMPARE(compressor.generateGhostscriptArgs(7, QStringLiteral("/Volumes/Data/in/report.pdf"),
+                                                QStringLiteral("/Volumes/Data/out/report.pdf"), QString()),
+             expected);
+}
+
+void tst_GSCompressor::arguments_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("customLevel");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("outputPath");
+    QTest::addColumn<QByteArray>("downsampleType");
+    QTest::addColumn<QByteArray>("conversion");
+    QTest::addColumn<int>("imageDpi");
+    QTest::addColumn<int>("monoResolution");
+    QTest::addColumn<QByteArray>("outputArgument");
+
+    const QString out = QStringLiteral("/o/report.pdf");
+    const QByteArray outArg = "-sOutputFile=/o/report.pdf";
+    QTest::newRow("small file ignores the custom level") << 0 << 9 << "" << out << QByteArray("/Subsample")
+                                                          << QByteArray("Gray") << 72 << 150 << outArg;
+    QTest::newRow("medium file") << 1 << 2 << "" << out << QByteArray("/Bicubic") << QByteArray("RGB") << 168
+                                 << 400 << outArg;
+    QTest::newRow("large file") << 2 << 1 << "" << out << QByteArray("/Bicubic")
+                                << QByteArray("LeaveColorUnchanged") << 288 << 900 << outArg;
+    QTest::newRow("custom 3 is the last grey level") << 3 << 3 << "" << out << QByteArray("/Subsample")
+                                                      << QByteArray("Gray") << 120 << 250 << outArg;
+    QTest::newRow("custom 4 is the first RGB level") << 3 << 4 << "" << out << QByteArray("/Bicubic")
+                                                      << QByteArray("RGB") << 144 << 300 << outArg;
+    QTest::newRow("custom 7 is the last RGB level") << 3 << 7 << "" << out << QByteArray("/Bicubic")
+                                                     << QByteArray("RGB") << 216 << 600 << outArg;
+    QTest::newRow("custom 8 leaves colours unchanged") << 3 << 8 << "" << out << QByteArray("/Bicubic")
+                                                        << QByteArray("LeaveColorUnchanged") << 240 << 700
+                                                        << outArg;
+    QTest::newRow("mode 4 uses the custom level") << 4 << 6 << "" << out << QByteArray("/Bicubic")
+                                                   << QByteArray("RGB") << 192 << 500 << outArg;
+    QTest::newRow("mode 99 uses the custom level") << 99 << 2 << "" << out << QByteArray("/Subsample")
+                                                    << QByteArray("Gray") << 96 << 200 << outArg;
+    QTest::newRow("level 0 is clamped to 1") << 3 << 0 << "" << out << QByteArray("/Subsample")
+                                              << QByteArray("Gray") << 72 << 150 << outArg;
+    QTest::newRow("negative level is clamped to 1") << 3 << -5 << "" << out << QByteArray("/Subsample")
+                                                     << QByteArray("Gray") << 72 << 150 << outArg;
+    QTest::newRow("level 11 is clamped to 10") << 3 << 11 << "" << out << QByteArray("/Bicubic")
+                                                << QByteArray("LeaveColorUnchanged") << 288 << 900 << outArg;
+    QTest::newRow("largest stored level is clamped to 10") << 3 << 65535 << "" << out << QByteArray("/Bicubic")
+                                                            << QByteArray("LeaveColorUnchanged") << 288 << 900
+                                                            << outArg;
+    QTest::newRow("ASCII password") << 1 << 5 << "secret" << out << QByteArray("/Bicubic") << QByteArray("RGB")
+                                    << 168 << 400 << outArg;
+    QTest::newRow("non-ASCII password as UTF-8") << 1 << 5 << QStringLiteral("pässwörd日本") << out
+                                                 << QByteArray("/Bicubic") << QByteArray("RGB") << 168 << 400
+                                                 << outArg;
+    QTest::newRow("percent signs are doubled for Ghostscript")
+        << 1 << 5 << "" << QStringLiteral("/o/50%1d/%d.pdf") << QByteArray("/Bicubic") << QByteArray("RGB") << 168
+        << 400 << QByteArray("-sOutputFile=/o/50%%1d/%%d.pdf");
+    QTest::newRow("non-ASCII output path") << 1 << 5 << "" << QStringLiteral("/o/été/報告.pdf")
+                                           << QByteArray("/Bicubic") << QByteArray("RGB") << 168 << 400
+                                           << QByteArray("-sOutputFile=") + QStringLiteral("/o/été/報告.pdf").toUtf8();
+}
+
+void tst_GSCompressor::arguments()
+{
+    QFETCH(int, mode);
+    QFETCH(int, customLevel);
+    QFETCH(QString, password);
+    QFETCH(QString, outputPath);
+    QFETCH(QByteArray, downsampleType);
+    QFETCH(QByteArray, conversion);
+    QFETCH(int, imageDpi);
+    QFETCH(int, monoResolution);
+    QFETCH(QByteArray, outputArgument);
+
+    GSCompressor compressor;
+    compressor.setCompressLevel(CompressionMode(mode));
+    const QString input = QStringLiteral("/in/-dSAFER report.pdf");
+    const QList<QByteArray> args = compressor.generateGhostscriptArgs(customLevel, input, outputPath, password);
+
+    const int offset = password.isEmpty() ? 0 : 1;
+    QCOMPARE(args.size(), 24 + offset);
+    QCOMPARE(args.mid(0, 5), (QList<QByteArray>{"gs", "-sDEVICE=pdfwrite", "-dNOPAUSE", "-dBATCH", "-dQUIET"}));
+    if (!password.isEmpty())
+        QCOMPARE(args.at(5), QByteArray("-sPDFPassword=") + password.toUtf8());
+    for (const QByteArray& arg : args)
+        QVERIFY(password.isEmpty() ? !arg.startsWith("-sPDFPassword") : true);
+
+    QCOMPARE(args.at(5 + offset), QByteArray("-dColorImageDownsampleType=") + downsampleType);
+    QCOMPARE(args.at(6 + offset), QByteArray("-dGrayImageDownsampleType=") + downsampleType);
+    QCOMPARE(args.at(7 + offset), QByteArray("-sColorConversionStrategy=") + conversion);
+    QCOMPARE(args.at(19 + offset), "-dColorImageResolution=" + QByteArray::number(imageDpi));
+    QCOMPARE(args.at(20 + offset), "-dGrayImageResolution=" + QByteArray::number(imageDpi));
+    QCOMPARE(args.at(21 + offset), "-dMonoImageResolution=" + QByteArray::number(monoResolution));
+    QCOMPARE(args.at(22 + offset), outputArgument);
+    QCOMPARE(args.last(), input.toLocal8Bit()); // the input always last, with no option before it
+}
+
+void tst_GSCompressor::imageInputShrinksAtLevelOne()
+{
+    QTemporaryDir out;
+    CompressFunction function;
+    function.setLevel({HighCompression, 5});
+    const Result result = function.compress(m_imagePdf, out.path(), QString());
+
+    QCOMPARE(result.code, 0);
+    QCOMPARE(result.outputPath, out.path() + QStringLiteral("/photos.pdf"));
+    QCOMPARE(function.getCompressedName(), QStringLiteral("photos.pdf"));
+    QCOMPARE(PdfFixtures::pageCount(result.outputPath), 2);
+    QCOMPARE(function.getCompressedSize(), QFileInfo(result.outputPath).size());
+    QVERIFY2(function.getCompressedSize() < QFileInfo(m_imagePdf).size() / 2,
+             qPrintable(QStringLiteral("%1 -> %2").arg(QFileInfo(m_imagePdf).size()).arg(function.getCompressedSize())));
+}
+
+void tst_GSCompressor::encryptedInputWithItsPassword_data()
+{
+    QTest::addColumn<int>("encryption");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("AES-256 (R6)") << int(Encryption::R6Aes256) << QStringLiteral("open sesame");
+    QTest::newRow("AES-128 (R4), non-ASCII password") << int(Encryption::R4Aes128) << QStringLiteral("clé");
+}
+
+void tst_GSCompressor::encryptedInputWithItsPassword()
+{
+    QFETCH(int, encryption);
+    QFETCH(QString, password);
+
+    QTemporaryDir dir;
+    const QString locked = dir.filePath(QStringLiteral("locked.pdf"));
+    QVERIFY(PdfFixtures::encryptCopy(m_textPdf, locked, password, Encryption(encryption)));
+    QCOMPARE(PdfFixtures::pageCount(locked), -1);
+
+    CompressFunction function;
+    function.setLevel({MediumCompression, 5});
+    const Result result = function.compress(locked, dir.filePath(QStringLiteral("out")), password);
+    QCOMPARE(result.code, 0);
+    QCOMPARE(PdfFixtures::pageCount(result.outputPath), 3); // written without encryption
+}
+
+void tst_GSCompressor::unreadableInputFailsWithoutOutput_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("ourCode"); // reported as success by Ghostscript, caught by us
+
+    QTest::newRow("locked input without its password") << "R6" << "" << true;
+    QTest::newRow("locked input with a wrong password") << "R6" << "wrong" << true;
+    QTest::newRow("R5 input with its password") << "R5" << "user" << true;
+    QTest::newRow("damaged input") << "damaged" << "" << true;
+    QTest::newRow("missing input") << "missing" << "" << false;
+}
+
+void tst_GSCompressor::unreadableInputFailsWithoutOutput()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, password);
+    QFETCH(bool, ourCode);
+
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("input.pdf"));
+    if (kind == QLatin1String("R6"))
+        QVERIFY(PdfFixtures::encryptCopy(m_textPdf, input, QStringLiteral("user"), Encryption::R6Aes256));
+    else if (kind == QLatin1String("R5"))
+        QVERIFY(PdfFixtures::encryptCopy(m_textPdf, input, QStringLiteral("user"), Encryption::R5Aes256));
+    else if (kind == QLatin1String("damaged"))
+        QVERIFY(PdfFixtures::damagedCopy(m_textPdf, input));
+
+    // A successful run first, so that the failing one can show it keeps the previous size.
+    const QString outDir = dir.filePath(QStringLiteral("out"));
+    CompressFunction function;
+    function.setLevel({MediumCompression, 5});
+    const Result good = function.compress(m_textPdf, outDir, QString());
+    QCOMPARE(good.code, 0);
+    const qint64 previousSize = function.getCompressedSize();
+    QVERIFY(previousSize > 0);
+
+    const Result result = function.compress(input, outDir, password);
+    QVERIFY(result.code != 0);
+    QCOMPARE(result.code == GSCompressor::InputUnreadable, ourCode);
+    QCOMPARE(result.outputPath, outDir + QStringLiteral("/input.pdf"));
+    QVERIFY(!QFileInfo::exists(result.outputPath));
+    QCOMPARE(QDir(outDir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
+    QCOMPARE(function.getCompressedSize(), previousSize);
+}
+
+void tst_GSCompressor::repeatedRunsNeverReplaceAFile()
+{
+    QTemporaryDir out;
+    // The input's own folder as output: the input must never be written over.
+    const QString input = out.filePath(QStringLiteral("report.pdf"));
+    QVERIFY(QFile::copy(m_textPdf, input));
+    const QByteArray original = [&] { QFile f(input); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+    CompressFunction function;
+    function.setLevel({LowCompression, 5});
+    const Result first = function.compress(input, out.path(), QString());
+    const Result second = function.compress(input, out.path(), QString());
+    QCOMPARE(first.code, 0);
+    QCOMPARE(second.code, 0);
+    QCOMPARE(first.outputPath, out.filePath(QStringLiteral("report_1.pdf")));
+    QCOMPARE(second.outputPath, out.filePath(QStringLiteral("report_2.pdf")));
+    QFile f(input);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), original);
+}
+
+void tst_GSCompressor::unusualNamesAreWrittenAsGiven_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("percent sign and digit") << QStringLiteral("out%1d") << QStringLiteral("50%d off.pdf");
+    QTest::newRow("Japanese") << QStringLiteral("出力") << QStringLiteral("報告書.pdf");
+    QTest::newRow("accents") << QStringLiteral("Résumés été") << QStringLiteral("Café crème.PDF");
+}
+
+void tst_GSCompressor::unusualNamesAreWrittenAsGiven()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, file);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("in")));
+    const QString input = dir.filePath(QStringLiteral("in/") + file);
+    QVERIFY(QFile::copy(m_textPdf, input));
+
+    CompressFunction function;
+    function.setLevel({CustomCompression, 4});
+    const Result result = function.compress(input, dir.filePath(folder), QString());
+    QCOMPARE(result.code, 0);
+    QCOMPARE(result.outputPath, dir.filePath(folder) + QLatin1Char('/') + file);
+    QCOMPARE(PdfFixtures::pageCount(result.outputPath), 3);
+    QCOMPARE(QDir(dir.filePath(folder)).entryList(QDir::Files), QStringList{file});
+}
+
+void tst_GSCompressor::simultaneousRunsIntoOneFolder()
+{
+    QTemporaryDir out;
+    constexpr int runs = 8;
+    std::vector<Result> results(runs);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < runs; ++i) {
+        threads.emplace_back([&, i] {
+            CompressFunction function;
+            function.setLevel({CompressionMode(i % 4), quint16(i + 1)});
+            results[size_t(i)] = function.compress(m_textPdf, out.path(), QString());
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+
+    QSet<QString> paths;
+    for (const Result& result : results) {
+        QCOMPARE(result.code, 0);
+        QCOMPARE(PdfFixtures::pageCount(result.outputPath), 3);
+        paths.insert(result.outputPath);
+    }
+    QCOMPARE(paths.size(), runs);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), runs);
+}
+
+QTEST_MAIN(tst_GSCompressor)
+#include "tst_GSCompressor.moc"
