@@ -23,6 +23,11 @@ void CompressFunction::setLevel(const CompressionOption& option)
     m_compressor->setCustomCompressLevel(int(option.level));
 }
 
+void CompressFunction::setPasswordBytes(const QByteArray& bytes)
+{
+    m_compressor->setPasswordBytes(bytes);
+}
+
 qint64 CompressFunction::getCompressedSize() const
 {
     return m_compressor->getCompressedSize();

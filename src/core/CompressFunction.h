@@ -20,6 +20,8 @@ public:
 
     Result compress(const QString& input, const QString& outputDir, const QString& password);
     void setLevel(const CompressionOption& option);
+    // The password as the file stores it; used when it differs from the typed text's UTF-8.
+    void setPasswordBytes(const QByteArray& bytes);
     qint64 getCompressedSize() const;
     QString getCompressedName() const;
 

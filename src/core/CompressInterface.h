@@ -2,6 +2,7 @@
 
 #include "CompressionMode.h"
 
+#include <QByteArray>
 #include <QString>
 
 // A compressor: holds the setting of the next run and the outcome of the last one.
@@ -20,10 +21,13 @@ public:
     QString getOutputFileName() const { return m_outputFileName; }
     void setCustomCompressLevel(int level) { m_customCompressLevel = level; }
     void setCompressLevel(CompressionMode mode) { m_compressLevel = mode; }
+    // The bytes of the password as the file stores it, when known.
+    void setPasswordBytes(const QByteArray& bytes) { m_passwordBytes = bytes; }
 
 protected:
     qint64 m_compressedSize = 0;      // output size of the last successful run
     int m_customCompressLevel = 5;    // 1..10
     CompressionMode m_compressLevel = MediumCompression;
     QString m_outputFileName;         // chosen by the last run, no folder
+    QByteArray m_passwordBytes;
 };

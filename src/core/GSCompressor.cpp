@@ -1,6 +1,7 @@
 #include "GSCompressor.h"
 
 #include "CommonUtils.h"
+#include "GhostscriptInputCheck.h"
 #include "GhostscriptMessages.h"
 #include "LocatedLine.h"
 
@@ -53,8 +54,13 @@ QList<QByteArray> GSCompressor::generateGhostscriptArgs(int customLevel, const Q
     const QByteArray monoResolution = QByteArray::number(sm_gsCompressorMonoImageResolution.at(level - 1));
 
     QList<QByteArray> args{"gs", "-sDEVICE=pdfwrite", "-dNOPAUSE", "-dBATCH", "-dQUIET"};
-    if (!password.isEmpty())
-        args << QByteArray("-sPDFPassword=") + password.toUtf8();
+    if (!password.isEmpty()) {
+        const QByteArray utf8 = password.toUtf8();
+        if (m_passwordBytes.isEmpty() || m_passwordBytes == utf8)
+            args << QByteArray("-sPDFPassword=") + utf8;
+        else
+            args << QByteArray("-dPDFPassword=<") + m_passwordBytes.toHex() + '>';
+    }
     args << QByteArray("-dColorImageDownsampleType=") + downsampleType
          << QByteArray("-dGrayImageDownsampleType=") + downsampleType
          << QByteArray("-sColorConversionStrategy=") + colorConversion
@@ -82,6 +88,15 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
     m_outputFileName = QFileInfo(input).fileName();
     const bool reserved = CommonUtils::duplicateFilenameHandle(outputDir, m_outputFileName, 0);
     const QString outputPath = outputDir + QLatin1Char('/') + m_outputFileName;
+
+    // A password Ghostscript cannot use must never reach it: it may take the process down.
+    const QByteArray passwordBytes = m_passwordBytes.isEmpty() ? password.toUtf8() : m_passwordBytes;
+    if (!GhostscriptInputCheck::canDecrypt(input, passwordBytes)) {
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Input cannot be decrypted, code: " << InputUnreadable;
+        if (reserved)
+            QFile::remove(outputPath);
+        return InputUnreadable;
+    }
 
     void* instance = nullptr;
     gsapi_new_instance(&instance, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CompressInterface.h"
+#include "Result.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,16 +11,13 @@
 class GSCompressor : public CompressInterface
 {
 public:
-    // Failure codes of our own, beside Ghostscript's (which lie between -1 and -199).
-    enum Code {
-        InputUnreadable = -1001, // Ghostscript reported success but could not open or decrypt the input
-    };
-
     ~GSCompressor() override;
 
     int compress(const QString& input, const QString& outputDir, const QString& password) override;
 
-    // The pdfwrite argument list for the current mode, customLevel, paths and password.
+    // The pdfwrite argument list for the current mode, customLevel, paths and password. The
+    // password goes as UTF-8 text, or as the hex string of the password bytes when those were set
+    // and differ from its UTF-8 form (older encryption stores it in PDFDocEncoding).
     QList<QByteArray> generateGhostscriptArgs(int customLevel, const QString& input,
                                               const QString& outputPath, const QString& password);
 

@@ -23,6 +23,8 @@ private slots:
     void workedExampleArguments();
     void arguments_data();
     void arguments();
+    void passwordArgument_data();
+    void passwordArgument();
 
     void imageInputShrinksAtLevelOne();
     void encryptedInputWithItsPassword_data();
@@ -159,6 +161,34 @@ void tst_GSCompressor::arguments()
     QCOMPARE(args.last(), input.toLocal8Bit()); // the input always last, with no option before it
 }
 
+void tst_GSCompressor::passwordArgument_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QByteArray>("storedBytes");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("typed text when the stored bytes are unknown")
+        << QStringLiteral("clé") << QByteArray() << QByteArray("-sPDFPassword=cl\xc3\xa9");
+    QTest::newRow("typed text when the file stores its UTF-8")
+        << QStringLiteral("clé") << QByteArray("cl\xc3\xa9") << QByteArray("-sPDFPassword=cl\xc3\xa9");
+    QTest::newRow("hex string when the file stores another encoding")
+        << QStringLiteral("clé") << QByteArray("cl\xe9") << QByteArray("-dPDFPassword=<636ce9>");
+}
+
+void tst_GSCompressor::passwordArgument()
+{
+    QFETCH(QString, password);
+    QFETCH(QByteArray, storedBytes);
+    QFETCH(QByteArray, expected);
+
+    GSCompressor compressor;
+    compressor.setPasswordBytes(storedBytes);
+    const QList<QByteArray> args =
+        compressor.generateGhostscriptArgs(5, QStringLiteral("/in.pdf"), QStringLiteral("/o/in.pdf"), password);
+    QCOMPARE(args.size(), 25);
+    QCOMPARE(args.at(5), expected);
+}
+
 void tst_GSCompressor::imageInputShrinksAtLevelOne()
 {
     QTemporaryDir out;
@@ -239,7 +269,7 @@ void tst_GSCompressor::unreadableInputFailsWithoutOutput()
 
     const Result result = function.compress(input, outDir, password);
     QVERIFY(result.code != 0);
-    QCOMPARE(result.code == GSCompressor::InputUnreadable, ourCode);
+    QCOMPARE(result.code == InputUnreadable, ourCode);
     QCOMPARE(result.outputPath, outDir + QStringLiteral("/input.pdf"));
     QVERIFY(!QFileInfo::exists(result.outputPath));
     QCOMPARE(QDir(outDir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});

@@ -74,13 +74,21 @@ bool makeImagePdf(const QString& path, int pages)
 
 bool encryptCopy(const QString& in, const QString& out, const QString& userPassword, Encryption encryption)
 {
+    return encryptCopyRaw(in, out, userPassword.toUtf8(), encryption);
+}
+
+bool encryptCopyRaw(const QString& in, const QString& out, const QByteArray& user, Encryption encryption)
+{
     try {
         QPDF pdf;
         pdf.processFile(QFile::encodeName(in).constData());
         QPDFWriter writer(pdf, QFile::encodeName(out).constData());
-        const QByteArray user = userPassword.toUtf8();
         const char* owner = "owner-secret";
         switch (encryption) {
+        case Encryption::R3Rc4:
+            writer.setR3EncryptionParametersInsecure(user.constData(), owner, true, true, true, true, true, true,
+                                                     qpdf_r3p_full);
+            break;
         case Encryption::R4Aes128:
             writer.setR4EncryptionParametersInsecure(user.constData(), owner, true, true, true, true, true,
                                                      true, qpdf_r3p_full, true, true);

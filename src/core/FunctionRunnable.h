@@ -1,0 +1,30 @@
+#pragma once
+
+#include "FunctionMode.h"
+
+#include <QObject>
+#include <QRunnable>
+#include <QString>
+
+class FileItem;
+
+// One file's work on the global thread pool; the pool deletes it after run().
+class FunctionRunnable : public QObject, public QRunnable
+{
+    Q_OBJECT
+
+public:
+    FunctionRunnable(FunctionMode mode, FileItem* item, const QString& outputDir, QObject* parent = nullptr);
+    ~FunctionRunnable() override;
+
+    void run() override;
+
+signals:
+    // 0 success, -1 no work done, otherwise the compressor's code.
+    void finished(int code);
+
+private:
+    FileItem* m_item; // not owned; outlives the task
+    QString m_outputDir;
+    FunctionMode m_mode;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "CompressFunction.h"
+#include "FileItem.h"
+
+#include <QByteArray>
+
+#include <memory>
+
+class QPDF;
+
+// A PDF file of the list: probed and unlocked with qpdf, compressed with its own compressor.
+class PDFFileItem : public FileItem, public CompressFunction
+{
+    Q_OBJECT
+
+public:
+    explicit PDFFileItem(const QString& path, QObject* parent = nullptr);
+    ~PDFFileItem() override;
+
+    bool isEncrypted() const override { return m_locked; }
+    bool IsUserPasswordRequired() const { return m_userPasswordRequired; }
+    bool IsMasterPasswordRequired() const { return m_masterPasswordRequired; }
+
+    // Opens the file: false when it cannot be used at all (the list then drops it).
+    bool initPDF();
+    // Tries an open password; false when qpdf refuses it.
+    bool PDFDecrypt(const QString& password);
+
+    int pdfCompress(const QString& input, const QString& outputDir) override;
+    void setCompressionOption(const CompressionOption& option) override;
+
+signals:
+    void CompressedInfo(const QString& name, const QString& size);
+    void unlockSuccess();
+
+private:
+    bool m_locked = false;
+    bool m_userPasswordRequired = false;
+    bool m_masterPasswordRequired = false; // encrypted, but opens without a password
+    QString m_password;                    // the accepted open password, as typed
+    QByteArray m_passwordBytes;            // the same password as the file stores it
+    bool m_pageCountKnown = false;
+    std::unique_ptr<QPDF> m_qpdf;
+};

@@ -1,0 +1,135 @@
+#include "FunctionRunnable.h"
+#include "MessageCapture.h"
+#include "PDFFileItem.h"
+#include "PdfFixtures.h"
+#include "SignalTransferStation.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtTest>
+
+class tst_FunctionRunnable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void signalsReachTheGuiThreadInOrder_data();
+    void signalsReachTheGuiThreadInOrder();
+    void tasksOnOneThreadRunOneAfterAnother();
+    void relayReachesEveryReceiver();
+
+private:
+    QTemporaryDir m_tmp;
+    QString m_pdf;
+};
+
+void tst_FunctionRunnable::initTestCase()
+{
+    m_pdf = m_tmp.filePath(QStringLiteral("in.pdf"));
+    QVERIFY(PdfFixtures::makeTextPdf(m_pdf, 2));
+}
+
+void tst_FunctionRunnable::signalsReachTheGuiThreadInOrder_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("inputPresent");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("code"); // 1 stands for "any failure"
+
+    QTest::newRow("compression that succeeds") << int(FunctionCompress) << true
+        << QStringList{"processing", "CompressedInfo", "outputFileSignal", "finished", "processFinishedSignal"} << 0;
+    QTest::newRow("compression that fails") << int(FunctionCompress) << false
+        << QStringList{"processing", "finished", "processFinishedSignal"} << 1;
+    QTest::newRow("another mode does no work") << 3 << true
+        << QStringList{"processing", "finished", "processFinishedSignal"} << -1;
+}
+
+void tst_FunctionRunnable::signalsReachTheGuiThreadInOrder()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, inputPresent);
+    QFETCH(QStringList, expected);
+    QFETCH(int, code);
+
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("file.pdf"));
+    QVERIFY(QFile::copy(m_pdf, input));
+    PDFFileItem item(input);
+    QVERIFY(item.initPDF());
+    if (!inputPresent)
+        QVERIFY(QFile::remove(input));
+
+    // The receiver lives in this (GUI) thread, as the rows and the main window do.
+    QStringList seen;
+    int finishedCode = 42;
+    connect(&item, &FileItem::processing, this, [&] { seen << QStringLiteral("processing"); });
+    connect(&item, &PDFFileItem::CompressedInfo, this, [&] { seen << QStringLiteral("CompressedInfo"); });
+    connect(&item, &FileItem::outputFileSignal, this, [&] { seen << QStringLiteral("outputFileSignal"); });
+    connect(&item, &FileItem::processFinishedSignal, this, [&] { seen << QStringLiteral("processFinishedSignal"); });
+
+    auto* task = new FunctionRunnable(FunctionMode(mode), &item, dir.filePath(QStringLiteral("out")));
+    connect(task, &FunctionRunnable::finished, this, [&](int c) { seen << QStringLiteral("finished"); finishedCode = c; });
+    connect(task, &FunctionRunnable::finished, &item, &FileItem::fileProcessFinished);
+    QThreadPool pool;
+    pool.start(task);
+    QTRY_COMPARE(seen.size(), expected.size());
+    pool.waitForDone();
+    QCOMPARE(seen, expected);
+    if (code == 1)
+        QVERIFY(finishedCode != 0 && finishedCode != -1);
+    else
+        QCOMPARE(finishedCode, code);
+    QCOMPARE(item.isUntreated(), code != 0);
+}
+
+void tst_FunctionRunnable::tasksOnOneThreadRunOneAfterAnother()
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    std::vector<std::unique_ptr<FileItem>> items;
+    MessageCapture capture;
+    for (int i = 0; i < 3; ++i) {
+        items.push_back(std::make_unique<FileItem>(QStringLiteral("/files/%1.pdf").arg(i)));
+        pool.start(new FunctionRunnable(FunctionCompress, items.back().get(), m_tmp.path()));
+    }
+    QVERIFY(pool.waitForDone(30000));
+
+    QStringList lines;
+    for (const QString& line : capture.messages()) {
+        if (line.contains(QLatin1String("Thread ")))
+            lines << line;
+    }
+    QCOMPARE(lines.size(), 6);
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY2(lines.at(2 * i).startsWith(QLatin1String("../../../src/functionRunnable.cpp run 30 Thread running:  0x")),
+                 qPrintable(lines.at(2 * i)));
+        QCOMPARE(lines.at(2 * i + 1),
+                 QStringLiteral("../../../src/functionRunnable.cpp ~FunctionRunnable 22 Thread end:  \"/files/%1.pdf\"").arg(i));
+    }
+}
+
+void tst_FunctionRunnable::relayReachesEveryReceiver()
+{
+    SignalTransferStation* relay = SignalTransferStation::instance();
+    QCOMPARE(SignalTransferStation::instance(), relay);
+    QCOMPARE(SignalTransferStation::m_instance, relay);
+
+    int reached = 0;
+    std::vector<std::unique_ptr<QObject>> rows(3);
+    for (auto& row : rows) {
+        row = std::make_unique<QObject>();
+        connect(relay, &SignalTransferStation::changeProcessedState, row.get(), [&reached] { ++reached; });
+    }
+    rows.pop_back(); // a row that is gone no longer hears it
+    emit relay->changeProcessedState();
+    QCOMPARE(reached, 2);
+
+    QSignalSpy stop(relay, &SignalTransferStation::stop);
+    relay->transmitStopTaskSignal();
+    QCOMPARE(stop.count(), 1);
+}
+
+QTEST_MAIN(tst_FunctionRunnable)
+#include "tst_FunctionRunnable.moc"

@@ -1,0 +1,314 @@
+#include "MessageCapture.h"
+#include "PDFFileItem.h"
+#include "PdfFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using PdfFixtures::Encryption;
+
+class tst_PDFFileItem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void formatFileSize_data();
+    void formatFileSize();
+    void fileType_data();
+    void fileType();
+
+    void probe_data();
+    void probe();
+    void unlock_data();
+    void unlock();
+    void nonAsciiPasswordUnlocksAndCompresses_data();
+    void nonAsciiPasswordUnlocksAndCompresses();
+
+    void compressionReportsNameSizeAndPath();
+    void failedCompressionReportsNothing();
+    void fileProcessFinished_data();
+    void fileProcessFinished();
+
+private:
+    QString fixture(const QString& kind);
+
+    QTemporaryDir m_tmp;
+    QString m_onePage;
+    QString m_threePages;
+};
+
+void tst_PDFFileItem::initTestCase()
+{
+    m_onePage = m_tmp.filePath(QStringLiteral("one.pdf"));
+    m_threePages = m_tmp.filePath(QStringLiteral("three.pdf"));
+    QVERIFY(PdfFixtures::makeTextPdf(m_onePage, 1));
+    QVERIFY(PdfFixtures::makeTextPdf(m_threePages, 3));
+}
+
+// A fresh file of the given kind in its own folder.
+QString tst_PDFFileItem::fixture(const QString& kind)
+{
+    const QString dir = m_tmp.filePath(kind + QString::number(QDateTime::currentMSecsSinceEpoch()) +
+                                       QString::number(QRandomGenerator::global()->generate()));
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/input.pdf");
+    bool made = false;
+    if (kind == QLatin1String("one page"))
+        made = QFile::copy(m_onePage, path);
+    else if (kind == QLatin1String("three pages"))
+        made = QFile::copy(m_threePages, path);
+    else if (kind == QLatin1String("AES-128 locked"))
+        made = PdfFixtures::encryptCopy(m_threePages, path, QStringLiteral("user"), Encryption::R4Aes128);
+    else if (kind == QLatin1String("AES-256 locked"))
+        made = PdfFixtures::encryptCopy(m_threePages, path, QStringLiteral("user"), Encryption::R6Aes256);
+    else if (kind == QLatin1String("owner password only"))
+        made = PdfFixtures::encryptCopy(m_threePages, path, QString(), Encryption::R6Aes256);
+    else if (kind == QLatin1String("truncated"))
+        made = PdfFixtures::damagedCopy(m_threePages, path);
+    else if (kind == QLatin1String("garbage")) {
+        QFile file(path);
+        made = file.open(QIODevice::WriteOnly) && file.write(QByteArray(4096, 'x')) == 4096;
+    } else if (kind == QLatin1String("empty")) {
+        QFile file(path);
+        made = file.open(QIODevice::WriteOnly);
+    }
+    return made ? path : QString();
+}
+
+void tst_PDFFileItem::formatFileSize_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << qint64(0) << "0 B";
+    QTest::newRow("negative") << qint64(-5) << "-5 B";
+    QTest::newRow("1024 is still bytes") << qint64(1024) << "1024 B";
+    QTest::newRow("first kilobyte") << qint64(1025) << "1 KB";
+    QTest::newRow("one and a half") << qint64(1536) << "1.5 KB";
+    QTest::newRow("cut, not rounded") << qint64(1048575) << "1023.99 KB";
+    QTest::newRow("1048576 is still kilobytes") << qint64(1048576) << "1024 KB";
+    QTest::newRow("first megabyte") << qint64(1048577) << "1 MB";
+    QTest::newRow("ten million") << qint64(10000000) << "9.53 MB";
+    QTest::newRow("single precision rounds up") << qint64(1073741823) << "1024 MB";
+    QTest::newRow("first gigabyte") << qint64(1073741825) << "1 GB";
+    QTest::newRow("five gigabytes") << qint64(5368709120) << "5 GB";
+}
+
+void tst_PDFFileItem::formatFileSize()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(FileItem::formatFileSize(bytes), text);
+}
+
+void tst_PDFFileItem::fileType_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("upper-case suffix kept") << "/a/file.PDF" << "PDF" << "file.PDF";
+    QTest::newRow("no dot, no type") << "/a.b/file" << "" << "file";
+    QTest::newRow("last dot only") << "relative/x.tar.pdf" << "pdf" << "x.tar.pdf";
+}
+
+void tst_PDFFileItem::fileType()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, type);
+    QFETCH(QString, name);
+    PDFFileItem item(path);
+    QCOMPARE(item.fileType(), type);
+    QCOMPARE(item.fileName(), name);
+    QCOMPARE(item.filePath(), path);
+    QVERIFY(item.isUntreated());
+}
+
+void tst_PDFFileItem::probe_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("usable");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<bool>("ownerOnly");
+    QTest::addColumn<int>("pages");
+
+    QTest::newRow("one page") << "one page" << true << false << false << 1;
+    QTest::newRow("three pages") << "three pages" << true << false << false << 3;
+    QTest::newRow("AES-128 with an open password") << "AES-128 locked" << true << true << false << 1;
+    QTest::newRow("AES-256 with an open password") << "AES-256 locked" << true << true << false << 1;
+    QTest::newRow("owner password only") << "owner password only" << true << false << true << 3;
+    QTest::newRow("truncated") << "truncated" << false << false << false << 1;
+    QTest::newRow("garbage with a pdf suffix") << "garbage" << false << false << false << 1;
+    QTest::newRow("empty file") << "empty" << false << false << false << 1;
+}
+
+void tst_PDFFileItem::probe()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, usable);
+    QFETCH(bool, locked);
+    QFETCH(bool, ownerOnly);
+    QFETCH(int, pages);
+
+    const QString path = fixture(kind);
+    QVERIFY(!path.isEmpty());
+    MessageCapture capture;
+    PDFFileItem item(path);
+    QCOMPARE(item.initPDF(), usable);
+    QCOMPARE(capture.matching(QStringLiteral("Open file:  \"%1\"").arg(path)).size(), 1);
+    if (!usable) {
+        const QString failed = QStringLiteral("../../../src/PDFFileItem.cpp initPDF 181 File open failed:  \"%1\"").arg(path);
+        QCOMPARE(capture.matching(failed).size(), 1);
+        return;
+    }
+    QCOMPARE(item.isEncrypted(), locked);
+    QCOMPARE(item.IsUserPasswordRequired(), locked);
+    QCOMPARE(item.IsMasterPasswordRequired(), ownerOnly);
+    QCOMPARE(item.getFileIcon(), locked ? QStringLiteral("PDFLock-3x.png") : QStringLiteral("PDF-3x.png"));
+    QCOMPARE(item.pageCount(), pages);
+}
+
+void tst_PDFFileItem::unlock_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("unlocked");
+
+    QTest::newRow("wrong password") << "AES-256 locked" << "nope" << false << false;
+    QTest::newRow("empty password") << "AES-256 locked" << "" << false << false;
+    QTest::newRow("right password, AES-256") << "AES-256 locked" << "user" << true << true;
+    QTest::newRow("right password, AES-128") << "AES-128 locked" << "user" << true << true;
+    QTest::newRow("owner password opens but keeps the lock") << "AES-256 locked" << "owner-secret" << true << false;
+}
+
+void tst_PDFFileItem::unlock()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, password);
+    QFETCH(bool, accepted);
+    QFETCH(bool, unlocked);
+
+    PDFFileItem item(fixture(kind));
+    QVERIFY(item.initPDF());
+    QVERIFY(item.isEncrypted());
+    QSignalSpy unlockSpy(&item, &PDFFileItem::unlockSuccess);
+    MessageCapture capture;
+
+    QCOMPARE(item.PDFDecrypt(password), accepted);
+    QCOMPARE(item.isEncrypted(), !unlocked);
+    QCOMPARE(unlockSpy.count(), unlocked ? 1 : 0);
+    QCOMPARE(item.pageCount(), unlocked ? 3 : 1);
+    QCOMPARE(item.getFileIcon(), QStringLiteral("PDFLock-3x.png")); // the row shows the open image itself
+    QCOMPARE(capture.matching(QStringLiteral("Incorrect password.")).size(), accepted ? 0 : 1);
+    if (!password.isEmpty()) {
+        for (const QString& line : capture.messages())
+            QVERIFY2(!line.contains(password), qPrintable(line));
+    }
+
+    // Only an accepted open password ever reaches Ghostscript: the compressed copy opens freely.
+    if (unlocked) {
+        QTemporaryDir out;
+        QCOMPARE(item.pdfCompress(item.filePath(), out.path()), 0);
+        QCOMPARE(PdfFixtures::pageCount(out.filePath(QStringLiteral("input.pdf"))), 3);
+    }
+}
+
+void tst_PDFFileItem::nonAsciiPasswordUnlocksAndCompresses_data()
+{
+    QTest::addColumn<int>("encryption");
+    QTest::addColumn<QByteArray>("stored"); // the password bytes in the file
+    // RC4 and AES-128 files keep the password in PDFDocEncoding, AES-256 in UTF-8.
+    QTest::newRow("R3, PDFDocEncoding") << int(Encryption::R3Rc4) << QByteArray("cl\xe9 \xe0 fran\xe7" "ais");
+    QTest::newRow("R4, PDFDocEncoding") << int(Encryption::R4Aes128) << QByteArray("cl\xe9 \xe0 fran\xe7" "ais");
+    QTest::newRow("R6, UTF-8") << int(Encryption::R6Aes256) << QStringLiteral("clé à français").toUtf8();
+}
+
+void tst_PDFFileItem::nonAsciiPasswordUnlocksAndCompresses()
+{
+    QFETCH(int, encryption);
+    QFETCH(QByteArray, stored);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("secret.pdf"));
+    QVERIFY(PdfFixtures::encryptCopyRaw(m_threePages, path, stored, Encryption(encryption)));
+    PDFFileItem item(path);
+    QVERIFY(item.initPDF());
+    QVERIFY(item.isEncrypted());
+
+    QVERIFY(item.PDFDecrypt(QStringLiteral("clé à français")));
+    QVERIFY(!item.isEncrypted());
+    QCOMPARE(item.pageCount(), 3);
+
+    QCOMPARE(item.pdfCompress(path, dir.filePath(QStringLiteral("out"))), 0);
+    QCOMPARE(PdfFixtures::pageCount(dir.filePath(QStringLiteral("out/secret.pdf"))), 3);
+}
+
+void tst_PDFFileItem::compressionReportsNameSizeAndPath()
+{
+    const QString path = fixture(QStringLiteral("three pages"));
+    PDFFileItem item(path);
+    QVERIFY(item.initPDF());
+    item.setCompressionOption({LowCompression, 5});
+    QSignalSpy info(&item, &PDFFileItem::CompressedInfo);
+    QSignalSpy output(&item, &FileItem::outputFileSignal);
+    MessageCapture capture;
+
+    QTemporaryDir out;
+    QCOMPARE(item.pdfCompress(path, out.path()), 0);
+    const QString written = out.filePath(QStringLiteral("input.pdf"));
+    QCOMPARE(info.count(), 1);
+    QCOMPARE(info.at(0).at(0).toString(), QStringLiteral("input.pdf"));
+    QCOMPARE(info.at(0).at(1).toString(), FileItem::formatFileSize(QFileInfo(written).size()));
+    QCOMPARE(output.count(), 1);
+    QCOMPARE(output.at(0).at(0).toString(), written);
+    QCOMPARE(capture.matching(QStringLiteral("../../../src/PDFFileItem.cpp pdfCompress 252 Compressing:  \"%1\"").arg(path)).size(), 1);
+    QCOMPARE(capture.matching(QStringLiteral("../../../src/PDFFileItem.cpp pdfCompress 263 Compress success:  \"%1\"").arg(written)).size(), 1);
+}
+
+void tst_PDFFileItem::failedCompressionReportsNothing()
+{
+    const QString path = fixture(QStringLiteral("one page"));
+    PDFFileItem item(path);
+    QVERIFY(item.initPDF());
+    QVERIFY(QFile::remove(path)); // gone between adding and compressing
+    QSignalSpy info(&item, &PDFFileItem::CompressedInfo);
+    QSignalSpy output(&item, &FileItem::outputFileSignal);
+    MessageCapture capture;
+
+    QTemporaryDir out;
+    QVERIFY(item.pdfCompress(path, out.path()) != 0);
+    QCOMPARE(info.count(), 0);
+    QCOMPARE(output.count(), 0);
+    QVERIFY(capture.matching(QStringLiteral("Compress success")).isEmpty());
+    QVERIFY(QDir(out.path()).isEmpty());
+}
+
+void tst_PDFFileItem::fileProcessFinished_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::newRow("success") << 0;
+    QTest::newRow("no work done") << -1;
+    QTest::newRow("Ghostscript failure") << -100;
+    QTest::newRow("input unreadable") << int(InputUnreadable);
+}
+
+void tst_PDFFileItem::fileProcessFinished()
+{
+    QFETCH(int, code);
+    PDFFileItem item(QStringLiteral("/x/a.pdf"));
+    QSignalSpy finished(&item, &FileItem::processFinishedSignal);
+    item.fileProcessFinished(0); // first processed, so that a failure visibly clears it
+    item.fileProcessFinished(code);
+    QCOMPARE(item.isUntreated(), code != 0);
+    QCOMPARE(finished.count(), 2);
+    QCOMPARE(finished.at(1).at(0).toInt(), code);
+    item.changeProcessCompletionMark();
+    QVERIFY(item.isUntreated());
+}
+
+QTEST_MAIN(tst_PDFFileItem)
+#include "tst_PDFFileItem.moc"
