@@ -1,0 +1,86 @@
+#include "AppPreferences.h"
+
+#include "ProductConstants.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+AppPreferences* AppPreferences::m_instance = nullptr;
+
+AppPreferences* AppPreferences::getInstance()
+{
+    if (!m_instance)
+        m_instance = new AppPreferences;
+    return m_instance;
+}
+
+AppPreferences::AppPreferences()
+{
+    m_settings = new QSettings(configFilePath(), QSettings::IniFormat);
+}
+
+AppPreferences::~AppPreferences()
+{
+    delete m_settings;
+}
+
+QString AppPreferences::configFilePath()
+{
+    m_configDir = QDir::homePath() + g_configDirPath;
+    const QString path = m_configDir + QStringLiteral("Pressvane.ini");
+    // Touch: creates the empty file when the folder exists, never truncates. When the folder is
+    // missing this fails quietly and QSettings creates both on its first write.
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Append);
+    file.close();
+    return path;
+}
+
+void AppPreferences::writeValue(const QString& group, const QString& key, const QVariant& value)
+{
+    m_settings->beginGroup(group);
+    m_settings->setValue(key, value);
+    m_settings->sync();
+    m_settings->endGroup();
+}
+
+QString AppPreferences::getOutputFolder()
+{
+    return m_settings->value(QStringLiteral("General/output"), QString()).toString();
+}
+
+void AppPreferences::saveOutputFolder(const QString& folder)
+{
+    writeValue(QStringLiteral("General"), QStringLiteral("output"), folder);
+}
+
+QString AppPreferences::getLasteOpenDir()
+{
+    return m_settings->value(QStringLiteral("General/lastOpenDir"), QStringLiteral("/")).toString();
+}
+
+void AppPreferences::saveLastOpenDir(QString folder)
+{
+    writeValue(QStringLiteral("General"), QStringLiteral("lastOpenDir"), folder);
+}
+
+int AppPreferences::getCompressOption()
+{
+    return m_settings->value(QStringLiteral("Compressor/mode"), 0).toInt();
+}
+
+void AppPreferences::setCompressOption(int mode)
+{
+    writeValue(QStringLiteral("Compressor"), QStringLiteral("mode"), mode);
+}
+
+int AppPreferences::getCompressLevel()
+{
+    return m_settings->value(QStringLiteral("Compressor/level"), 5).toInt();
+}
+
+void AppPreferences::setCompressLevel(int level)
+{
+    writeValue(QStringLiteral("Compressor"), QStringLiteral("level"), level);
+}

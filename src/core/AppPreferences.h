@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class QSettings;
+
+// The settings the program remembers between runs, in the INI file "Pressvane.ini" of the
+// configuration folder. Used from the GUI thread only, through the one instance getInstance()
+// creates. Nothing is cached: every getter reads through QSettings and every setter writes the
+// file before it returns.
+class AppPreferences
+{
+public:
+    static AppPreferences* getInstance();
+
+    AppPreferences();
+    ~AppPreferences();
+    AppPreferences(const AppPreferences&) = delete;
+    AppPreferences& operator=(const AppPreferences&) = delete;
+
+    QString getOutputFolder();
+    void saveOutputFolder(const QString& folder);
+
+    QString getLasteOpenDir();
+    void saveLastOpenDir(QString folder);
+
+    int getCompressOption();
+    void setCompressOption(int mode);
+
+    int getCompressLevel();
+    void setCompressLevel(int level);
+
+    static AppPreferences* m_instance;
+
+private:
+    // The file's path below the home folder; also creates the file, empty, when its folder exists.
+    QString configFilePath();
+
+    void writeValue(const QString& group, const QString& key, const QVariant& value);
+
+    QSettings* m_settings = nullptr;
+    QString m_configDir;
+};

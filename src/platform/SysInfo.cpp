@@ -1,0 +1,10 @@
+#include "SysInfo.h"
+
+namespace Platform {
+
+int macintoshVersion()
+{
+    return 0xffff;
+}
+
+} // namespace Platform
