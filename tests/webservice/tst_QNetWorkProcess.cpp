@@ -82,60 +82,73 @@ void tst_QNetWorkProcess::httpGET_data()
 {
     // `response` is compared exactly unless `errorText` is set: then it must be Qt's text for the
     // failure, never the body. `dropped`: the client closed the connection on its own.
-    // `leastWaitMs`: the call cannot have returned sooner.
+    // `leastWaitMs`/`mostWaitMs`: the call cannot have returned sooner/later; every call stays
+    // bounded by its time limit.
     QTest::addColumn<TestHttpServer::Answer>("answer");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("response");
     QTest::addColumn<bool>("errorText");
     QTest::addColumn<bool>("dropped");
     QTest::addColumn<int>("leastWaitMs");
+    QTest::addColumn<int>("mostWaitMs");
 
     const QByteArray limit(QNetWorkProcess::kReplyLimit, 'x');
     using S = TestHttpServer;
+    const int bounded = QNetWorkProcess::kTimeLimitMs + 3000;
 
     QTest::newRow("200 returns the body") << S::reply(200, R"({"code":201})") << 200 << R"({"code":201})"
-                                          << false << false << 0;
+                                          << false << false << 0 << bounded;
     QTest::newRow("UTF-8 body is decoded") << S::reply(200, R"({"msg":"déjà 更新"})") << 200
-                                           << QString::fromUtf8(R"({"msg":"déjà 更新"})") << false << false << 0;
+                                           << QString::fromUtf8(R"({"msg":"déjà 更新"})") << false << false << 0
+                                           << bounded;
     QTest::newRow("body cut at the first NUL byte")
         << S::reply(200, QByteArray("{\"code\":201}\0{\"code\":400}", 25)) << 200 << R"({"code":201})" << false
-        << false << 0;
-    QTest::newRow("empty 204") << S::reply(204, "") << 204 << "" << false << false << 0;
+        << false << 0 << bounded;
+    QTest::newRow("empty 204") << S::reply(204, "") << 204 << "" << false << false << 0 << bounded;
 
     S::Answer redirect;
     redirect.raw = "HTTP/1.1 302 Found\r\nLocation: /elsewhere/\r\nContent-Length: 5\r\nConnection: close\r\n\r\nmoved";
-    QTest::newRow("redirect is not followed") << redirect << 302 << "moved" << false << false << 0;
+    QTest::newRow("redirect is not followed") << redirect << 302 << "moved" << false << false << 0 << bounded;
 
     QTest::newRow("403 gives the error text, not the body")
-        << S::reply(403, R"({"code":403,"secret":"body"})", "Forbidden") << 403 << "" << true << false << 0;
+        << S::reply(403, R"({"code":403,"secret":"body"})", "Forbidden") << 403 << "" << true << false << 0
+        << bounded;
     QTest::newRow("500 gives the error text") << S::reply(500, "oops", "Internal Server Error") << 500 << ""
-                                              << true << false << 0;
+                                              << true << false << 0 << bounded;
 
     S::Answer late = S::reply(200, R"({"code":201})");
     late.delayMs = 2000;
-    QTest::newRow("answer after 2 s is returned") << late << 200 << R"({"code":201})" << false << false << 2000;
+    QTest::newRow("answer after 2 s is returned") << late << 200 << R"({"code":201})" << false << false << 2000
+                                                  << bounded;
 
     QTest::newRow("silent server: status 0 after the limit, connection dropped")
-        << S::silence() << 0 << "" << false << true << 2800;
+        << S::silence() << 0 << "" << false << true << 2800 << bounded;
 
     S::Answer stalled;
     stalled.raw = "HTTP/1.1 200 OK\r\nContent-Length: 40\r\nConnection: close\r\n\r\n{\"code\":";
     stalled.hold = true;
     QTest::newRow("200 headers but body stalls: no answer") << stalled << 0 << R"({"code":)" << false << true
-                                                            << 2800;
+                                                            << 2800 << bounded;
 
     S::Answer broken;
     broken.raw = "HTTP/1.1 200 OK\r\nContent-Length: 40\r\nConnection: close\r\n\r\n{\"code\":";
     QTest::newRow("200 headers, then the server closes early: no answer") << broken << 0 << "" << true << false
-                                                                           << 0;
+                                                                           << 0 << bounded;
 
     QTest::newRow("body of exactly the limit is whole") << S::reply(200, limit) << 200 << QString::fromLatin1(limit)
-                                                        << false << false << 0;
+                                                        << false << false << 0 << bounded;
 
     S::Answer tooLong = S::reply(200, limit + "yyyy");
     tooLong.hold = true;
     QTest::newRow("longer body is cut off at the limit") << tooLong << 0 << QString::fromLatin1(limit) << false
-                                                         << true << 0;
+                                                         << true << 0 << bounded;
+
+    // Reading stops at the limit, without waiting for the rest of a long stream.
+    S::Answer endless;
+    endless.raw = "HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n" + limit + limit;
+    endless.hold = true;
+    QTest::newRow("endless stream is cut off at once") << endless << 0 << QString::fromLatin1(limit) << false
+                                                       << true << 0 << QNetWorkProcess::kTimeLimitMs - 1000;
 }
 
 void tst_QNetWorkProcess::httpGET()
@@ -146,6 +159,7 @@ void tst_QNetWorkProcess::httpGET()
     QFETCH(bool, errorText);
     QFETCH(bool, dropped);
     QFETCH(int, leastWaitMs);
+    QFETCH(int, mostWaitMs);
 
     static int row = 0;
     const QString path = QStringLiteral("/row/%1/").arg(++row);
@@ -176,9 +190,8 @@ void tst_QNetWorkProcess::httpGET()
     QVERIFY(m_server.requests().constLast().endsWith(QLatin1String("/?product_id=22&version=5.3.0")));
     QVERIFY(m_server.lastHeaders().contains("content-type: application/json"));
 
-    // Bounded: the nested loop never outlasts its limit by much, and never gives up early.
     QVERIFY2(waited >= leastWaitMs, qPrintable(QString::number(waited)));
-    QVERIFY2(waited < QNetWorkProcess::kTimeLimitMs + 3000, qPrintable(QString::number(waited)));
+    QVERIFY2(waited < mostWaitMs, qPrintable(QString::number(waited)));
 
     if (dropped) {
         QTRY_COMPARE(m_server.droppedByClient(), droppedBefore + 1);

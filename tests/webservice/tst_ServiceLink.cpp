@@ -277,14 +277,22 @@ void tst_ServiceLink::queryBeforeInitSendsEmptyValues()
     QFETCH(QString, baseSuffix);
 
     m_server.setAnswer(g_updatePath, TestHttpServer::reply(200, R"({"code":201})"));
+    m_server.setAnswer(g_installPath, TestHttpServer::reply(200, R"({"code":200})"));
     const int requestsBefore = m_server.requests().size();
     QTemporaryDir config;
-    const Run run = runDriver(m_server.base() + baseSuffix, config.path(), {QStringLiteral("query")});
+    const Run run = runDriver(m_server.base() + baseSuffix, config.path(),
+                              {QStringLiteral("query"), QStringLiteral("init")});
 
-    QCOMPARE(run.out.constLast(), QByteArray("driver: query 1 201 keep-version keep-url"));
-    QCOMPARE(m_server.requests().mid(requestsBefore),
-             QStringList{g_updatePath + QStringLiteral("?product_id=&version=&device_id=")});
-    QVERIFY(!QFile::exists(config.filePath(QStringLiteral("config.cfg"))));
+    QCOMPARE(run.exitCode, 0);
+    const QStringList requests = m_server.requests().mid(requestsBefore);
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests.at(0), g_updatePath + QStringLiteral("?product_id=&version=&device_id="));
+    QVERIFY(requests.at(1).startsWith(g_installPath + QStringLiteral("?product_id=22&version=5.3.0&device_id=")));
+
+    // The endpoint is the base without its trailing slash, then the path.
+    const QByteArray report = "installSuccess=" + m_server.base().toUtf8() + requests.at(1).toUtf8();
+    QVERIFY2(run.out.contains(report), run.out.join('\n').constData());
+    QCOMPARE(run.out.constLast(), QByteArray("driver: init 1"));
 }
 
 QTEST_GUILESS_MAIN(tst_ServiceLink)
