@@ -1,0 +1,148 @@
+#include "TestHttpServer.h"
+
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
+
+TestHttpServer::Answer TestHttpServer::reply(int status, const QByteArray& body, const QByteArray& reason)
+{
+    Answer answer;
+    answer.raw = "HTTP/1.1 " + QByteArray::number(status) + ' ' + (reason.isEmpty() ? QByteArray("Status") : reason)
+                 + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size())
+                 + "\r\nConnection: close\r\n\r\n" + body;
+    return answer;
+}
+
+TestHttpServer::Answer TestHttpServer::silence()
+{
+    Answer answer;
+    answer.hold = true;
+    return answer;
+}
+
+TestHttpServer::TestHttpServer()
+{
+    m_thread.setObjectName(QStringLiteral("TestHttpServer"));
+    m_worker.moveToThread(&m_thread);
+}
+
+TestHttpServer::~TestHttpServer()
+{
+    if (m_thread.isRunning()) {
+        QMetaObject::invokeMethod(&m_worker, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+}
+
+bool TestHttpServer::start()
+{
+    m_thread.start();
+    bool listening = false;
+    QMetaObject::invokeMethod(&m_worker, [this, &listening] {
+        m_server = new QTcpServer;
+        QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] { accept(); });
+        listening = m_server->listen(QHostAddress::LocalHost, 0);
+        m_port = m_server->serverPort();
+    }, Qt::BlockingQueuedConnection);
+    return listening;
+}
+
+QString TestHttpServer::base() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+void TestHttpServer::setAnswer(const QString& path, const Answer& answer)
+{
+    QMutexLocker lock(&m_mutex);
+    m_answers.insert(path, answer);
+}
+
+QStringList TestHttpServer::requests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_requests;
+}
+
+QByteArray TestHttpServer::lastHeaders() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lastHeaders;
+}
+
+int TestHttpServer::droppedByClient() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_dropped;
+}
+
+void TestHttpServer::accept()
+{
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        socket->setParent(m_server);
+        serve(socket);
+    }
+}
+
+void TestHttpServer::serve(QTcpSocket* socket)
+{
+    // Set once the server itself closes the connection; a disconnect before that is the client's.
+    auto closedByServer = std::make_shared<bool>(false);
+    auto received = std::make_shared<QByteArray>();
+
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket, closedByServer] {
+        if (!*closedByServer) {
+            QMutexLocker lock(&m_mutex);
+            ++m_dropped;
+        }
+        socket->deleteLater();
+    });
+
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, closedByServer, received] {
+        if (received->contains("\r\n\r\n")) {
+            socket->readAll(); // one request per connection
+            return;
+        }
+        received->append(socket->readAll());
+        const int end = received->indexOf("\r\n\r\n");
+        if (end < 0) {
+            return;
+        }
+        const QByteArray head = received->left(end);
+        const QByteArray requestLine = head.left(head.indexOf("\r\n"));
+        const QString target = QString::fromLatin1(requestLine.split(' ').value(1));
+        const QString path = target.section(QLatin1Char('?'), 0, 0);
+
+        Answer answer = reply(404, "{}", "Not Found");
+        {
+            QMutexLocker lock(&m_mutex);
+            m_requests.append(target);
+            m_lastHeaders = head.mid(requestLine.size() + 2).toLower();
+            answer = m_answers.value(path, answer);
+        }
+
+        QPointer<QTcpSocket> guarded(socket);
+        auto send = [guarded, closedByServer, answer] {
+            if (!guarded || guarded->state() != QAbstractSocket::ConnectedState) {
+                return;
+            }
+            guarded->write(answer.raw);
+            if (!answer.hold) {
+                *closedByServer = true;
+                guarded->disconnectFromHost();
+            }
+        };
+        if (answer.delayMs > 0) {
+            QTimer::singleShot(answer.delayMs, Qt::PreciseTimer, socket, send);
+        } else {
+            send();
+        }
+    });
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+#include <QStringList>
+#include <QThread>
+
+class QTcpServer;
+class QTcpSocket;
+
+// A small HTTP server on 127.0.0.1 for the web-service tests. It runs in a thread of its own, so
+// a client waiting in a nested event loop really waits on the network. Each request path gets
+// a scripted answer: raw bytes, sent after a delay, after which the connection is closed or
+// held open (a server that never finishes its answer).
+class TestHttpServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Answer {
+        QByteArray raw;     // sent as it is; may be empty or a partial reply
+        int delayMs = 0;    // wait before sending
+        bool hold = false;  // keep the connection open afterwards instead of closing it
+    };
+
+    // A complete reply with Content-Length, closed after sending.
+    static Answer reply(int status, const QByteArray& body, const QByteArray& reason = QByteArray());
+    // Accepts the request and never answers.
+    static Answer silence();
+
+    TestHttpServer();
+    ~TestHttpServer() override;
+
+    // Listens on 127.0.0.1 on a free port; false when that failed.
+    bool start();
+    quint16 port() const { return m_port; }
+    QString base() const;
+
+    // The answer for a path (without the query); paths without one get a 404.
+    void setAnswer(const QString& path, const Answer& answer);
+
+    // Request targets (path and query) in the order they arrived.
+    QStringList requests() const;
+    // Request header lines (lower-case names) of the latest request.
+    QByteArray lastHeaders() const;
+    // Connections the client closed before the server had finished with them.
+    int droppedByClient() const;
+
+private:
+    void accept();
+    void serve(QTcpSocket* socket);
+
+    QThread m_thread;
+    QObject m_worker;               // lives in m_thread; the server's calls go through it
+    QTcpServer* m_server = nullptr; // lives in m_thread
+    quint16 m_port = 0;
+
+    mutable QMutex m_mutex;
+    QHash<QString, Answer> m_answers;
+    QStringList m_requests;
+    QByteArray m_lastHeaders;
+    int m_dropped = 0;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// The library's HTTP layer: one blocking GET at a time on the caller's thread, and the install
+// report built on it. Private to the library.
+class QNetWorkProcess : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Longest wait for one request, and the most of a reply that is read.
+    static constexpr int kTimeLimitMs = 3000;
+    static constexpr qint64 kReplyLimit = 1024 * 1024;
+
+    // The one instance, created on the first call; later calls ignore both arguments.
+    static QNetWorkProcess* shareInstance(QString configDir, QObject* parent = nullptr);
+
+    QNetWorkProcess(QString configDir, QObject* parent = nullptr);
+    ~QNetWorkProcess() override;
+
+    // One GET on `url`, waiting at most kTimeLimitMs in a nested event loop that takes no user
+    // input. `status` is the HTTP status of a complete reply and 0 otherwise (no connection,
+    // time-out, a reply broken off or longer than kReplyLimit). `response` is the body up to its
+    // first NUL byte for a reply without error, Qt's error text for a failed one, what had
+    // arrived for an incomplete one. An empty URL, or one that is not a valid http or https
+    // URL, gives status 0 and an empty response without any request.
+    void httpGET(const QString& url, QString& response, int& status);
+
+    // Sends the install report and prints what came back.
+    void installSuccess(QString productId, QString version, QString deviceId);
+
+private:
+    QString m_configDir;
+};
