@@ -114,13 +114,13 @@ void tst_ServiceLink::checkVersionUpdate_data()
     QTest::newRow("400: newer version with its link")
         << S::reply(200, R"({"code":400,"version":"5.4.0","download_url":"https://dl.example/p.dmg"})")
         << QByteArray("driver: query 1 400 5.4.0 https://dl.example/p.dmg") << QByteArray();
-    QTest::newRow("400 without version and link is no offer") << S::reply(200, R"({"code":400})")
-                                                              << "driver: query 0 400" + keep << QByteArray();
-    QTest::newRow("400 without link is no offer") << S::reply(200, R"({"code":400,"version":"5.4.0"})")
-                                                  << "driver: query 0 400" + keep << QByteArray();
+    QTest::newRow("400 without version and link offers empty values") << S::reply(200, R"({"code":400})")
+                                                                       << QByteArray("driver: query 1 400  ") << QByteArray();
+    QTest::newRow("400 without link") << S::reply(200, R"({"code":400,"version":"5.4.0"})")
+                                      << QByteArray("driver: query 1 400 5.4.0 ") << QByteArray();
     QTest::newRow("400 with a version that is not a string")
         << S::reply(200, R"({"code":400,"version":5.4,"download_url":"https://dl.example/p.dmg"})")
-        << "driver: query 0 400" + keep << QByteArray();
+        << QByteArray("driver: query 1 400  https://dl.example/p.dmg") << QByteArray();
     QTest::newRow("200: the service's message is logged")
         << S::reply(200, R"({"code":200,"msg":"maintenance tonight"})") << "driver: query 0 200" + keep
         << QByteArray("\"maintenance tonight\"");

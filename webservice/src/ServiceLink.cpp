@@ -77,17 +77,11 @@ bool ServiceLink::checkVersionUpdate(int& code, QString& newVersion, QString& do
         return false;
     case 201:
         return true;
-    case 400: {
-        // An offer without a version or without a link cannot be shown or followed.
-        const QString version = object.value(QLatin1String("version")).toString();
-        const QString link = object.value(QLatin1String("download_url")).toString();
-        if (version.isEmpty() || link.isEmpty()) {
-            return false;
-        }
-        newVersion = version;
-        downloadUrl = link;
+    case 400:
+        // The offer as the service gives it; what to show for an incomplete one is the caller's.
+        newVersion = object.value(QLatin1String("version")).toString();
+        downloadUrl = object.value(QLatin1String("download_url")).toString();
         return true;
-    }
     default:
         return false;
     }
