@@ -14,10 +14,6 @@ packages=(
   time
   chromium
 )
-# Node.js with npm drives the log page's browser test; the machine's own Node.js is kept when present.
-if ! command -v npm >/dev/null 2>&1; then
-  packages+=(nodejs npm)
-fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -26,21 +22,15 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then
-    sudo_cmd=(sudo)
-  fi
-
-  echo "Installing: ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
 fi
 
-# playwright-core (no browser of its own: the test points it at Debian's Chromium), for the test
-# that opens a log file in the browser.
-browser_check="$(cd "$(dirname "$0")/.." && pwd)/tests/logsettings/browser"
-if [ ! -d "$browser_check/node_modules/playwright-core" ]; then
-  echo "Installing playwright-core into $browser_check"
-  npm ci --prefix "$browser_check" --no-audit --no-fund
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo_cmd=(sudo)
 fi
+
+echo "Installing: ${missing[*]}"
+"${sudo_cmd[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -2,15 +2,17 @@
 #include "Logger.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
-// The log file as a person reads it: opened in headless Chromium, its type filter chosen.
+// The log file as a person reads it: a copy of it, with the type filter chosen by a small script
+// appended to its end, opened in headless Chromium; the page as the browser leaves it is checked.
 class tst_LogFilterBrowser : public QObject
 {
     Q_OBJECT
@@ -21,19 +23,15 @@ private slots:
     void filter();
 
 private:
+    QString m_chromium;
+    QByteArray m_log;      // the written log file
     QStringList m_written; // class letters of the lines in the file, in order
-    QJsonObject m_result;
 };
 
 void tst_LogFilterBrowser::initTestCase()
 {
-    const QString chromium = QStringLiteral("/usr/bin/chromium");
-    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
-    QVERIFY2(QFileInfo(chromium).isExecutable(), "Chromium is missing: run scripts/install-deps.sh");
-    QVERIFY2(!node.isEmpty(), "Node.js is missing: run scripts/install-deps.sh");
-    QVERIFY2(QFileInfo::exists(QFileInfo(QStringLiteral(FILTER_CHECK_SCRIPT)).absolutePath()
-                               + QStringLiteral("/node_modules/playwright-core")),
-             "playwright-core is missing: run scripts/install-deps.sh");
+    m_chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    QVERIFY2(!m_chromium.isEmpty(), "Chromium is missing: run scripts/install-deps.sh");
 
     Logger::setClock(LogTest::clock);
     Logger::initLog(QStringLiteral("/Log/"), 100, true);
@@ -55,56 +53,74 @@ void tst_LogFilterBrowser::initTestCase()
             m_written << QString(QLatin1Char(kind.second));
         }
     }
-    const QString file = Logger::gLogDir + QStringLiteral("/2024-05-01_14_log.html");
-    QVERIFY(QFileInfo::exists(file));
-
-    QProcess check;
-    check.start(node, {QStringLiteral(FILTER_CHECK_SCRIPT), chromium, file, QStringLiteral("w"),
-                       QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("i"), QStringLiteral("c"),
-                       QStringLiteral("f"), QStringLiteral("a")});
-    QVERIFY(check.waitForFinished(180000));
-    const QByteArray errors = check.readAllStandardError();
-    QVERIFY2(check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0, errors.constData());
-    m_result = QJsonDocument::fromJson(check.readAllStandardOutput()).object();
-    QVERIFY2(!m_result.isEmpty(), errors.constData());
+    m_log = LogTest::readAll(Logger::gLogDir + QStringLiteral("/2024-05-01_14_log.html"));
+    QVERIFY(!m_log.isEmpty());
 }
 
 void tst_LogFilterBrowser::filter_data()
 {
-    QTest::addColumn<int>("step"); // -1: as opened; else the n-th choice made
-    QTest::addColumn<QString>("shown"); // the class letter left displayed, or "all"
+    QTest::addColumn<QStringList>("choices"); // values chosen in the type filter, in turn
+    QTest::addColumn<QString>("shown");       // the class letter left displayed, or "all"
 
-    QTest::newRow("as opened, every line shows") << -1 << "all";
-    QTest::newRow("Warning leaves only warnings") << 0 << "w";
-    QTest::newRow("All shows every line again") << 1 << "all";
-    QTest::newRow("Debug") << 2 << "d";
-    QTest::newRow("Info") << 3 << "i";
-    QTest::newRow("Critical") << 4 << "c";
-    QTest::newRow("Fatal, with no fatal line, shows none") << 5 << "f";
-    QTest::newRow("All once more") << 6 << "all";
+    QTest::newRow("as opened, every line shows") << QStringList() << "all";
+    QTest::newRow("Debug") << QStringList{"d"} << "d";
+    QTest::newRow("Info") << QStringList{"i"} << "i";
+    QTest::newRow("Warning") << QStringList{"w"} << "w";
+    QTest::newRow("Critical") << QStringList{"c"} << "c";
+    QTest::newRow("Fatal, with no fatal line, shows none") << QStringList{"f"} << "f";
+    QTest::newRow("Warning then All shows every line again") << QStringList{"w", "a"} << "all";
 }
 
 void tst_LogFilterBrowser::filter()
 {
-    QFETCH(int, step);
+    QFETCH(QStringList, choices);
     QFETCH(QString, shown);
 
-    const QJsonArray displayedJson = step < 0 ? m_result.value(QStringLiteral("initial")).toArray()
-                                              : m_result.value(QStringLiteral("choices"))
-                                                    .toArray()
-                                                    .at(step)
-                                                    .toObject()
-                                                    .value(QStringLiteral("displayed"))
-                                                    .toArray();
-    QStringList displayed;
-    for (const QJsonValue& v : displayedJson)
-        displayed << v.toString();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray script = "<script>\nvar typeSelect = document.getElementById(\"typeSelect\");\n";
+    for (const QString& value : choices)
+        script += "typeSelect.value = \"" + value.toLatin1() + "\";\nselectType();\n";
+    script += "</script>\n";
+    const QString page = dir.filePath(QStringLiteral("log.html"));
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(m_log + script) == m_log.size() + script.size());
+    file.close();
 
+    QProcess chromium;
+    chromium.start(m_chromium, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                                QStringLiteral("--disable-gpu"), QStringLiteral("--disable-quic"),
+                                QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
+                                QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+                                QStringLiteral("--user-data-dir=") + dir.filePath(QStringLiteral("profile")),
+                                QStringLiteral("--dump-dom"), QUrl::fromLocalFile(page).toString()});
+    if (!chromium.waitForFinished(60000)) {
+        chromium.kill();
+        chromium.waitForFinished();
+        QFAIL("Chromium did not finish within a minute");
+    }
+    const QByteArray errors = chromium.readAllStandardError().right(2000);
+    QVERIFY2(chromium.exitStatus() == QProcess::NormalExit && chromium.exitCode() == 0, errors.constData());
+    const QString dom = QString::fromUtf8(chromium.readAllStandardOutput());
+
+    // Each line as "letter:inline style". Once the filter has been chosen every line carries its
+    // display; before that none does.
+    QStringList lines;
+    const QRegularExpression div(QStringLiteral("<div class=\"([a-z])\"(?: style=\"([^\"]*)\")?>"));
+    for (auto match = div.globalMatch(dom); match.hasNext();) {
+        const auto m = match.next();
+        lines << m.captured(1) + QLatin1Char(':') + m.captured(2);
+    }
     QStringList expected;
-    for (const QString& letter : m_written)
-        if (shown == QLatin1String("all") || letter == shown)
-            expected << letter;
-    QCOMPARE(displayed, expected);
+    for (const QString& letter : m_written) {
+        const bool visible = shown == QLatin1String("all") || letter == shown;
+        expected << letter + QLatin1Char(':')
+                        + (choices.isEmpty() ? QString()
+                                             : visible ? QStringLiteral("display: block;")
+                                                       : QStringLiteral("display: none;"));
+    }
+    QCOMPARE(lines, expected);
 }
 
 QTEST_GUILESS_MAIN(tst_LogFilterBrowser)
