@@ -12,6 +12,9 @@ void setQssStyle(const QString& path)
     if (app == nullptr)
         return;
 
+    // An empty name is refused before QFile sees it, which would warn about it.
+    if (path.isEmpty())
+        return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
