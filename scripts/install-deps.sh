@@ -9,7 +9,7 @@ packages=(
   qttranslations5-l10n
   libgs-dev ghostscript
   libqpdf-dev qpdf
-  fontconfig fonts-dejavu-core fonts-liberation
+  fontconfig fonts-dejavu-core fonts-liberation fonts-ipafont-gothic
   xvfb xauth dbus-x11
   time
   chromium
