@@ -1,0 +1,34 @@
+#include "LightTheme.h"
+#include "LoadFileQss.h"
+#include "MultiLanguage.h"
+#include "mainwindow.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFont>
+#include <QStyle>
+
+int main(int argc, char** argv)
+{
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+    QApplication app(argc, argv);
+
+    initAsLightTheme();
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+    QApplication::style()->unpolish(&app);
+    LoadFileQss::setQssStyle(QStringLiteral(":/resource/style.qss"));
+
+    if (!MainWindow::m_instance)
+        MainWindow::m_instance = new MainWindow; // lives until the process ends
+    MultiLanguage::instance()->initAppLanguage();
+    MainWindow::m_instance->show();
+
+    qDebug() << "QApplication exec";
+    QApplication::exec();
+    // Leaving this scope destroys the application object, which waits for the global thread
+    // pool: compressions still running or queued finish before the process exits.
+    return 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "CompressionOption.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+namespace Ui {
+class CompressSettingWidget;
+}
+
+// The modal dialog in which a row's compression setting is chosen: three presets or a custom
+// level, for this file or, with "Apply to all", for every file.
+class CompressSettingWidget : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CompressSettingWidget(QWidget* parent = nullptr);
+    ~CompressSettingWidget() override;
+
+    // Shows the setting in force in the controls; called before every exec().
+    void initUi();
+    // The shared setting while "Apply to all" is in force, else this dialog's own.
+    CompressionOption& getCompressOption();
+    void btn_ok_clicked();
+    void enableCustomSlider(bool on);
+    void checkBoxApplyToAllChanged(bool on);
+
+    static CompressionOption ms_compressLevel;
+    static bool ms_applyToAll;
+
+signals:
+    void settingApplyToAll();
+
+private:
+    Ui::CompressSettingWidget* ui;
+    QButtonGroup* m_buttonGroup;
+    CompressionOption m_option;
+};
