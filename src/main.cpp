@@ -1,6 +1,10 @@
+#include "AutoreleasePool.h"
 #include "LightTheme.h"
 #include "LoadFileQss.h"
 #include "MultiLanguage.h"
+#include "NativeApplication.h"
+#include "QNetWorkProcess.h"
+#include "WindowCreator.h"
 #include "mainwindow.h"
 
 #include <QApplication>
@@ -24,9 +28,18 @@ int main(int argc, char** argv)
     if (!MainWindow::m_instance)
         MainWindow::m_instance = new MainWindow; // lives until the process ends
     MultiLanguage::instance()->initAppLanguage();
+    // Shown first: the window host takes the main window's platform window, which exists only then.
     MainWindow::m_instance->show();
 
+    // Declared after the font, so released before it and the application object.
+    AutoreleasePool pool;
+    NativeApplication::sharedApplication();
+    auto* windowCreator = new WindowCreator; // lives until the process ends, like its window
+    windowCreator->createWindow(MainWindow::m_instance);
+
     qDebug() << "QApplication exec";
+    // Silent: only the offer of a newer version can appear.
+    QNetWorkProcess::shareInstance(nullptr)->checkUpdate();
     QApplication::exec();
     // Leaving this scope destroys the application object, which waits for the global thread
     // pool: compressions still running or queued finish before the process exits.

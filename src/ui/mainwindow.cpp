@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "AppMenu.h"
 #include "AppPreferences.h"
 #include "FileDialogs.h"
 #include "FileItem.h"
@@ -20,6 +21,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QThread>
@@ -113,8 +115,18 @@ void MainWindow::connectGather()
 
 void MainWindow::initMacOSMenu()
 {
-    // The menus themselves join the bar with the application menu.
-    setMenuBar(new QMenuBar(this));
+    auto* menuBar = new QMenuBar(this);
+    auto* appMenu = new AppMenu(this);
+    QMenu* helpMenu = appMenu->createHelpMenu();
+    QMenu* applicationMenu = appMenu->createDefaultMenu();
+    QMenu* fileMenu = appMenu->createFileMenu();
+    connect(fileMenu, &QMenu::triggered, fileMenu, [this](QAction* action) { fileMenuTriggered(action); },
+            Qt::DirectConnection);
+    menuBar->addMenu(applicationMenu);
+    menuBar->addMenu(fileMenu);
+    menuBar->addMenu(appMenu->getLanguageMenu());
+    menuBar->addMenu(helpMenu);
+    setMenuBar(menuBar);
 }
 
 void MainWindow::fileMenuTriggered(QAction* action)

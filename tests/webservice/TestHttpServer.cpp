@@ -41,14 +41,14 @@ TestHttpServer::~TestHttpServer()
     }
 }
 
-bool TestHttpServer::start()
+bool TestHttpServer::start(quint16 port)
 {
     m_thread.start();
     bool listening = false;
-    QMetaObject::invokeMethod(&m_worker, [this, &listening] {
+    QMetaObject::invokeMethod(&m_worker, [this, &listening, port] {
         m_server = new QTcpServer;
         QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] { accept(); });
-        listening = m_server->listen(QHostAddress::LocalHost, 0);
+        listening = m_server->listen(QHostAddress::LocalHost, port);
         m_port = m_server->serverPort();
     }, Qt::BlockingQueuedConnection);
     return listening;

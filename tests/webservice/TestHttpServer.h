@@ -33,8 +33,8 @@ public:
     TestHttpServer();
     ~TestHttpServer() override;
 
-    // Listens on 127.0.0.1 on a free port; false when that failed.
-    bool start();
+    // Listens on 127.0.0.1 on the given port, 0 for a free one; false when that failed.
+    bool start(quint16 port = 0);
     quint16 port() const { return m_port; }
     QString base() const;
 
