@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+// Records the links the program hands to the desktop (QDesktopServices::setUrlHandler).
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+// What a message box showed.
+struct ShownBox
+{
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat textFormat = Qt::AutoText;
+    QWidget* parent = nullptr;
+};
+
+// While it exists, answers every message box that becomes the active modal window with one
+// button (the escape button when the box has no such button) and records what it showed.
+class BoxAnswerer
+{
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton answer)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box == m_answering)
+                return;
+            m_answering = box;
+            m_boxes << ShownBox{box->windowTitle(), box->text(),   box->standardButtons(),
+                                box->icon(),        box->textFormat(), box->parentWidget()};
+            if (QAbstractButton* button = box->button(answer))
+                button->click();
+            else
+                box->reject();
+        });
+        m_poll.start(10);
+    }
+
+    QList<ShownBox> boxes() const { return m_boxes; }
+
+private:
+    QTimer m_poll;
+    QPointer<QMessageBox> m_answering;
+    QList<ShownBox> m_boxes;
+};
