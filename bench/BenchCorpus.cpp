@@ -85,9 +85,10 @@ bool writeFile(const QString& path, bool images, int pages, quint32 seed)
             painter.drawImage(QRect(page.left(), page.top() + 150, page.width(), height), image);
             continue;
         }
+        // Five paragraphs, about 2,700 characters: a page of a report rather than a wall of text.
         painter.setFont(body);
         int top = page.top() + 160;
-        for (int p = 1; top < page.bottom() - 200; ++p) {
+        for (int p = 1; p <= 5 && top < page.bottom() - 200; ++p) {
             const QRect area(page.left(), top, page.width(), page.bottom() - top);
             const QString text = paragraph(seed, i + 1, p);
             const QRect used = painter.boundingRect(area, Qt::TextWordWrap, text);
