@@ -103,12 +103,12 @@ Outcome runCommand(const QStringList& inputs, const QString& outputDir, int widt
     while (next < inputs.size() || !running.isEmpty()) {
         while (next < inputs.size() && running.size() < width) {
             const QList<QByteArray>& argv = arguments.at(next);
+            started[next] = timer.nsecsElapsed();
             const pid_t pid = ChildProcess::start(argv.first(), argv);
             if (pid < 0)
                 outcome.files[next].code = 127; // as a shell reports a command it cannot start
             else
                 running.insert(pid, next);
-            started[next] = timer.nsecsElapsed();
             ++next;
         }
         if (running.isEmpty())
@@ -116,6 +116,8 @@ Outcome runCommand(const QStringList& inputs, const QString& outputDir, int widt
         const ChildProcess::Exit exit = ChildProcess::wait(-1);
         if (exit.pid < 0)
             break;
+        if (!running.contains(exit.pid))
+            continue;
         const int index = running.take(exit.pid);
         FileOutcome& file = outcome.files[index];
         file.code = exit.normal ? exit.status : 128 + exit.status;
