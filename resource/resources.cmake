@@ -24,7 +24,7 @@ set(PRESSVANE_IMAGES
     "PDFLock-3x.png|pdf-file-locked.svg|96|120|"
     "Pressed-PDFLock-3x.png|pdf-file-locked.svg|96|120|${_pressed_pdf}"
     "lock.png|lock.svg|48|48|"
-    "lock-pressed.png|lock.svg|48|48|#FFFFFF=#D6E6FC"
+    "lock-pressed.png|lock.svg|48|48|#3993F2=#2867A9"
     "pic_ocr_editSeting-3x.png|settings.svg|72|72|"
     "pic_ocr_editSeting-pressed.png|settings.svg|72|72|#3993F2=#2473EE"
     "finished-3x.png|finished.svg|72|72|"

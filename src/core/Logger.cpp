@@ -121,7 +121,7 @@ struct HandlerState
 {
     QMutex mutex;        // guards everything below
     QFile file;          // the current hour's file, open between messages
-    int characters = 0;  // characters of all HTML lines written since start; never reset
+    qint64 characters = 0; // characters of all HTML lines written since start; never reset
     QString dir;         // the folder the handler writes into, a copy of gLogDir
 };
 

@@ -1,0 +1,211 @@
+#include "BenchRun.h"
+
+#include "ChildProcess.h"
+#include "CompressFunction.h"
+#include "CompressionOption.h"
+#include "GSCompressor.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTextStream>
+#include <QThreadPool>
+
+#include <ctime>
+
+namespace BenchRun {
+
+namespace {
+
+CompressionOption optionFor(int level)
+{
+    CompressionOption option;
+    option.mode = CustomCompression;
+    option.level = quint16(level);
+    return option;
+}
+
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+qint64 threadQueuedNs()
+{
+    QFile schedstat(QStringLiteral("/proc/thread-self/schedstat"));
+    return schedstat.open(QIODevice::ReadOnly) ? ChildProcess::runQueueDelayNs(schedstat.readAll()) : -1;
+}
+
+Outcome runInProcess(const QStringList& inputs, const QString& outputDir, int width, int level)
+{
+    Outcome outcome;
+    outcome.files.resize(inputs.size());
+    const CompressionOption option = optionFor(level);
+
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(width);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < inputs.size(); ++i) {
+        FileOutcome* file = &outcome.files[i];
+        const QString input = inputs.at(i);
+        pool->start([file, input, outputDir, option] {
+            QElapsedTimer fileTimer;
+            fileTimer.start();
+            const qint64 cpuStart = threadCpuNs();
+            const qint64 queuedStart = threadQueuedNs();
+            CompressFunction function;
+            function.setLevel(option);
+            const Result result = function.compress(input, outputDir, QString());
+            file->cpuNs = threadCpuNs() - cpuStart;
+            file->queuedNs = threadQueuedNs() - queuedStart;
+            file->wallNs = fileTimer.nsecsElapsed();
+            file->code = result.code;
+            file->outputBytes = result.code == 0 ? function.getCompressedSize() : -1;
+        });
+    }
+    pool->waitForDone();
+    outcome.wallNs = timer.nsecsElapsed();
+    return outcome;
+}
+
+// The argument list the engine would hand to the library; its first entry, "gs", becomes the
+// command's argv[0].
+QList<QByteArray> commandArguments(const QString& input, const QString& outputPath, int level)
+{
+    const CompressionOption option = optionFor(level);
+    GSCompressor compressor;
+    compressor.setCompressLevel(option.mode);
+    return compressor.generateGhostscriptArgs(int(option.level), input, outputPath, QString());
+}
+
+Outcome runCommand(const QStringList& inputs, const QString& outputDir, int width, int level)
+{
+    Outcome outcome;
+    outcome.files.resize(inputs.size());
+    QStringList outputs;
+    QVector<QList<QByteArray>> arguments;
+    for (const QString& input : inputs) {
+        outputs << outputDir + QLatin1Char('/') + QFileInfo(input).fileName();
+        arguments << commandArguments(input, outputs.last(), level);
+    }
+    QDir().mkpath(outputDir);
+
+    QHash<pid_t, int> running;
+    QVector<qint64> started(inputs.size());
+    int next = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (next < inputs.size() || !running.isEmpty()) {
+        while (next < inputs.size() && running.size() < width) {
+            const QList<QByteArray>& argv = arguments.at(next);
+            started[next] = timer.nsecsElapsed();
+            const pid_t pid = ChildProcess::start(argv.first(), argv);
+            if (pid < 0)
+                outcome.files[next].code = 127; // as a shell reports a command it cannot start
+            else
+                running.insert(pid, next);
+            ++next;
+        }
+        if (running.isEmpty())
+            continue;
+        const ChildProcess::Exit exit = ChildProcess::wait(-1);
+        if (exit.pid < 0)
+            break;
+        if (!running.contains(exit.pid))
+            continue;
+        const int index = running.take(exit.pid);
+        FileOutcome& file = outcome.files[index];
+        file.code = exit.normal ? exit.status : 128 + exit.status;
+        file.peakRssKib = exit.peakRssKib;
+        file.cpuNs = exit.cpuNs;
+        file.queuedNs = exit.queuedNs;
+        file.wallNs = timer.nsecsElapsed() - started.at(index);
+    }
+    outcome.wallNs = timer.nsecsElapsed();
+
+    for (int i = 0; i < inputs.size(); ++i) {
+        const QFileInfo output(outputs.at(i));
+        if (outcome.files[i].code == 0 && output.exists())
+            outcome.files[i].outputBytes = output.size();
+    }
+    return outcome;
+}
+
+} // namespace
+
+Outcome run(Path path, const QStringList& inputs, const QString& outputDir, int width, int level)
+{
+    return path == Path::InProcess ? runInProcess(inputs, outputDir, width, level)
+                                   : runCommand(inputs, outputDir, width, level);
+}
+
+bool writeOutcome(const QString& resultPath, const Outcome& outcome)
+{
+    QFile file(resultPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    QTextStream out(&file);
+    out << "wall_ns " << outcome.wallNs << '\n';
+    for (int i = 0; i < outcome.files.size(); ++i) {
+        const FileOutcome& f = outcome.files.at(i);
+        out << "file " << i << ' ' << f.code << ' ' << f.outputBytes << ' ' << qint64(f.peakRssKib) << ' '
+            << f.wallNs << ' ' << f.cpuNs << ' ' << f.queuedNs << '\n';
+    }
+    out.flush();
+    return file.error() == QFileDevice::NoError;
+}
+
+bool readOutcome(const QString& resultPath, int fileCount, Outcome& outcome)
+{
+    QFile file(resultPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    outcome = Outcome();
+    outcome.files.resize(fileCount);
+    int filesRead = 0;
+    bool wallRead = false;
+    QTextStream in(&file);
+    QString line;
+    while (in.readLineInto(&line)) {
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.size() == 2 && fields.at(0) == QLatin1String("wall_ns")) {
+            outcome.wallNs = fields.at(1).toLongLong(&wallRead);
+        } else if (fields.size() == 8 && fields.at(0) == QLatin1String("file")) {
+            const int index = fields.at(1).toInt();
+            if (index < 0 || index >= fileCount)
+                return false;
+            FileOutcome& f = outcome.files[index];
+            f.code = fields.at(2).toInt();
+            f.outputBytes = fields.at(3).toLongLong();
+            f.peakRssKib = long(fields.at(4).toLongLong());
+            f.wallNs = fields.at(5).toLongLong();
+            f.cpuNs = fields.at(6).toLongLong();
+            f.queuedNs = fields.at(7).toLongLong();
+            ++filesRead;
+        }
+    }
+    return wallRead && filesRead == fileCount;
+}
+
+QString pathName(Path path)
+{
+    return path == Path::InProcess ? QStringLiteral("inprocess") : QStringLiteral("command");
+}
+
+bool pathFromName(const QString& name, Path& path)
+{
+    if (name == QLatin1String("inprocess"))
+        path = Path::InProcess;
+    else if (name == QLatin1String("command"))
+        path = Path::Command;
+    else
+        return false;
+    return true;
+}
+
+} // namespace BenchRun

@@ -1,0 +1,159 @@
+#include "BenchTable.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace BenchTable {
+
+namespace {
+
+using BenchRun::FileOutcome;
+using BenchRun::Path;
+
+double seconds(qint64 ns)
+{
+    return double(ns) / 1e9;
+}
+
+double filesPerSecond(const Row& row)
+{
+    const double s = seconds(row.outcome.wallNs);
+    return s > 0 ? row.outcome.files.size() / s : 0;
+}
+
+int failures(const Row& row)
+{
+    return int(std::count_if(row.outcome.files.begin(), row.outcome.files.end(),
+                             [](const FileOutcome& f) { return f.code != 0; }));
+}
+
+template<typename Value>
+double mean(const Row& row, Value value)
+{
+    double total = 0;
+    int count = 0;
+    for (const FileOutcome& f : row.outcome.files) {
+        if (f.code == 0) {
+            total += double(value(f));
+            ++count;
+        }
+    }
+    return count ? total / count : 0;
+}
+
+int sameCount(const Row& row)
+{
+    return int(std::count(row.sameAsCommand.begin(), row.sameAsCommand.end(), true));
+}
+
+long commandPeakRssKib(const Row& row)
+{
+    long peak = 0;
+    for (const FileOutcome& f : row.outcome.files)
+        peak = std::max(peak, f.peakRssKib);
+    return peak;
+}
+
+QString label(const Row& row)
+{
+    if (row.path == Path::InProcess)
+        return QStringLiteral("in-process, %1 thread%2").arg(row.width).arg(row.width == 1 ? "" : "s");
+    return QStringLiteral("gs command, %1 at a time").arg(row.width);
+}
+
+QString fixed(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+} // namespace
+
+void print(QTextStream& out, const QVector<Row>& rows, const QStringList& inputs)
+{
+    const QLocale locale(QLocale::English);
+    const int fileCount = inputs.size();
+    const Row* inOne = nullptr;
+    const Row* inMax = nullptr;
+    const Row* cmdOne = nullptr;
+    const Row* cmdMax = nullptr;
+    for (const Row& row : rows) {
+        const Row*& one = row.path == Path::InProcess ? inOne : cmdOne;
+        const Row*& widest = row.path == Path::InProcess ? inMax : cmdMax;
+        if (row.width == 1)
+            one = &row;
+        if (!widest || row.width > widest->width)
+            widest = &row;
+    }
+    if (!inOne || !cmdOne)
+        return;
+
+    out << "| configuration | wall s | files/s | speed-up | of ideal | busy s/file | CPU s/file | queued s/file "
+           "| output bytes/file | same as command's | peak RSS MiB | others busy |\n";
+    out << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|\n";
+    for (const Row& row : rows) {
+        const Row& base = row.path == Path::InProcess ? *inOne : *cmdOne;
+        const double speedUp = filesPerSecond(base) > 0 ? filesPerSecond(row) / filesPerSecond(base) : 0;
+        QString same = &row == cmdOne ? QStringLiteral("reference")
+                                      : QStringLiteral("%1/%2").arg(sameCount(row)).arg(fileCount);
+        if (failures(row))
+            same += QStringLiteral(", %1 failed").arg(failures(row));
+        const QString peak = row.path == Path::InProcess
+            ? QStringLiteral("%1 (whole process)").arg(fixed(row.workerPeakRssKib / 1024.0, 0))
+            : QStringLiteral("%1 (per gs process)").arg(fixed(commandPeakRssKib(row) / 1024.0, 0));
+        out << "| " << label(row) << " | " << fixed(seconds(row.outcome.wallNs), 2) << " | "
+            << fixed(filesPerSecond(row), 2) << " | " << fixed(speedUp, 2) << " | "
+            << fixed(100.0 * speedUp / row.width, 0) << "% | "
+            << fixed(mean(row, [](const FileOutcome& f) { return seconds(f.wallNs); }), 2) << " | "
+            << fixed(mean(row, [](const FileOutcome& f) { return seconds(f.cpuNs); }), 2) << " | "
+            << fixed(mean(row, [](const FileOutcome& f) { return seconds(f.queuedNs); }), 2) << " | "
+            << locale.toString(qint64(mean(row, [](const FileOutcome& f) { return f.outputBytes; })))
+            << " | " << same << " | " << peak << " | " << fixed(std::max(0.0, row.otherCores), 1) << " |\n";
+    }
+
+    const int k = inMax->width;
+    const double scaling = filesPerSecond(*inMax) / filesPerSecond(*inOne);
+    out << "\nTargets:\n";
+    out << "- " << k << " threads reach at least 0.9 x " << k << " x the one-thread throughput: "
+        << fixed(scaling, 2) << " x (needs " << fixed(0.9 * k, 2) << "): "
+        << (scaling >= 0.9 * k ? "met" : "MISSED") << "\n";
+    if (cmdMax && cmdMax != cmdOne) {
+        out << "  (for comparison, " << cmdMax->width << " gs processes at a time reach "
+            << fixed(filesPerSecond(*cmdMax) / filesPerSecond(*cmdOne), 2) << " x one gs process)\n";
+    }
+    out << "- in-process per file no slower than the command: one at a time "
+        << fixed(1000.0 * seconds(inOne->outcome.wallNs) / fileCount, 0) << " ms against "
+        << fixed(1000.0 * seconds(cmdOne->outcome.wallNs) / fileCount, 0) << " ms";
+    bool perFileMet = filesPerSecond(*inOne) >= filesPerSecond(*cmdOne);
+    if (cmdMax && cmdMax != cmdOne && cmdMax->width == k) {
+        out << "; " << k << " at a time " << fixed(1000.0 * seconds(inMax->outcome.wallNs) / fileCount, 0)
+            << " ms against " << fixed(1000.0 * seconds(cmdMax->outcome.wallNs) / fileCount, 0) << " ms";
+        perFileMet = perFileMet && filesPerSecond(*inMax) >= filesPerSecond(*cmdMax);
+    }
+    out << " of wall time per file: " << (perFileMet ? "met" : "MISSED") << "\n";
+
+    int compared = 0;
+    int same = 0;
+    QStringList differing;
+    for (const Row& row : rows) {
+        if (&row == cmdOne)
+            continue;
+        compared += fileCount;
+        same += sameCount(row);
+        for (int i = 0; i < fileCount; ++i) {
+            const QString name = QFileInfo(inputs.at(i)).fileName();
+            if (!row.sameAsCommand.value(i) && !differing.contains(name))
+                differing << name;
+        }
+    }
+    out << "- output sizes match the command's: " << same << " of " << compared
+        << " outputs are the command's document byte for byte (apart from the document ID): "
+        << (same == compared ? "met" : "MISSED") << "\n";
+    if (!differing.isEmpty())
+        out << "  differing or failed: " << differing.mid(0, 10).join(QStringLiteral(", "))
+            << (differing.size() > 10 ? ", ..." : "") << "\n";
+}
+
+} // namespace BenchTable

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Starts the built program as a user would, on a virtual X server with a home folder of its own:
+# waits for its window, saves a screenshot, checks the log's start lines, closes the window the
+# way a window manager does, and expects the program to end with status 0.
+# Usage: run-program.sh <Pressvane executable> <screenshot path>
+set -u
+program=$1
+screenshot=$2
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pressvane-e2e.XXXXXX")
+xvfb_pid=
+program_pid=
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A free display number: the first without a lock file.
+display_number=90
+while [ -e "/tmp/.X${display_number}-lock" ] || [ -e "/tmp/.X11-unix/X${display_number}" ]; do
+  display_number=$((display_number + 1))
+done
+Xvfb ":$display_number" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display_number"
+for _ in $(seq 100); do
+  xwininfo -root >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xwininfo -root >/dev/null 2>&1 || fail "Xvfb did not start"
+
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# No service answers here: the start-up update check fails at once.
+export PRESSVANE_SERVICE_BASE="http://127.0.0.1:9"
+unset QT_QPA_PLATFORM LD_LIBRARY_PATH
+"$program" >"$work/program.out" 2>&1 &
+program_pid=$!
+
+shown=
+for _ in $(seq 300); do
+  if xwininfo -root -tree 2>/dev/null | grep -q '"Brevalo'; then shown=yes; break; fi
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$shown" ] || { cat "$work/program.out"; fail "no window appeared"; }
+sleep 1 # let it paint
+import -window root "$screenshot" || fail "no screenshot"
+
+log_dir="$HOME/Library/Application Support/Brevalo/Pressvane/Log"
+log=$(ls "$log_dir"/*_log.html 2>/dev/null | head -n 1)
+[ -n "$log" ] || fail "no log file in $log_dir"
+grep -q 'App run' "$log" || fail "no start banner in the log"
+grep -q 'QApplication exec' "$log" || fail "no \"QApplication exec\" in the log"
+
+asked=$(/usr/bin/python3 "$(dirname "$0")/close-window.py" Brevalo) || fail "could not ask the window to close"
+[ "$asked" -ge 1 ] || fail "no window to close"
+
+status=
+for _ in $(seq 300); do
+  if ! kill -0 "$program_pid" 2>/dev/null; then
+    wait "$program_pid"
+    status=$?
+    program_pid=
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$status" ] || fail "the program did not end after its window was closed"
+[ "$status" -eq 0 ] || { cat "$work/program.out"; fail "exit status $status"; }
+echo "passed: window shown, screenshot $screenshot, log written, closed with status 0"
