@@ -21,8 +21,9 @@ public:
 
     // One update query. `code` is always written: the HTTP status when that was not 200 (0 after
     // a time-out or a network failure), otherwise the service's code (0 when unreadable).
-    // True for 201 (this version is the newest) and for 400 with a version and a download link,
-    // which then land in `newVersion` and `downloadUrl`; otherwise those two keep their values.
+    // True for 201 (this version is the newest) and for 400 (a newer version exists), whose
+    // "version" and "download_url" then land in `newVersion` and `downloadUrl` as given (empty
+    // when missing); otherwise those two keep their values.
     bool checkVersionUpdate(int& code, QString& newVersion, QString& downloadUrl);
 
     // Sends the install report with the stored values; waits at most about three seconds.
