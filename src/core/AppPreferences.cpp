@@ -27,8 +27,7 @@ AppPreferences::~AppPreferences()
 
 QString AppPreferences::configFilePath()
 {
-    m_configDir = QDir::homePath() + g_configDirPath;
-    const QString path = m_configDir + QStringLiteral("Pressvane.ini");
+    const QString path = QDir::homePath() + g_configDirPath + QStringLiteral("Pressvane.ini");
     // Touch: creates the empty file when the folder exists, never truncates. When the folder is
     // missing this fails quietly and QSettings creates both on its first write.
     QFile file(path);

@@ -35,10 +35,9 @@ public:
 
 private:
     // The file's path below the home folder; also creates the file, empty, when its folder exists.
-    QString configFilePath();
+    static QString configFilePath();
 
     void writeValue(const QString& group, const QString& key, const QVariant& value);
 
     QSettings* m_settings = nullptr;
-    QString m_configDir;
 };

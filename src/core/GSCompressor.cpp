@@ -44,6 +44,11 @@ QByteArray outputFileArgument(const QString& outputPath)
 
 GSCompressor::~GSCompressor() = default;
 
+QByteArray GSCompressor::passwordBytesFor(const QString& password) const
+{
+    return m_passwordBytes.isEmpty() ? password.toUtf8() : m_passwordBytes;
+}
+
 QList<QByteArray> GSCompressor::generateGhostscriptArgs(int customLevel, const QString& input,
                                                         const QString& outputPath, const QString& password)
 {
@@ -55,11 +60,11 @@ QList<QByteArray> GSCompressor::generateGhostscriptArgs(int customLevel, const Q
 
     QList<QByteArray> args{"gs", "-sDEVICE=pdfwrite", "-dNOPAUSE", "-dBATCH", "-dQUIET"};
     if (!password.isEmpty()) {
-        const QByteArray utf8 = password.toUtf8();
-        if (m_passwordBytes.isEmpty() || m_passwordBytes == utf8)
-            args << QByteArray("-sPDFPassword=") + utf8;
+        const QByteArray bytes = passwordBytesFor(password);
+        if (bytes == password.toUtf8())
+            args << QByteArray("-sPDFPassword=") + bytes;
         else
-            args << QByteArray("-dPDFPassword=<") + m_passwordBytes.toHex() + '>';
+            args << QByteArray("-dPDFPassword=<") + bytes.toHex() + '>';
     }
     args << QByteArray("-dColorImageDownsampleType=") + downsampleType
          << QByteArray("-dGrayImageDownsampleType=") + downsampleType
@@ -90,8 +95,7 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
     const QString outputPath = outputDir + QLatin1Char('/') + m_outputFileName;
 
     // A password Ghostscript cannot use must never reach it: it may take the process down.
-    const QByteArray passwordBytes = m_passwordBytes.isEmpty() ? password.toUtf8() : m_passwordBytes;
-    if (!GhostscriptInputCheck::canDecrypt(input, passwordBytes)) {
+    if (!GhostscriptInputCheck::canDecrypt(input, passwordBytesFor(password))) {
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Input cannot be decrypted, code: " << InputUnreadable;
         if (reserved)
             QFile::remove(outputPath);

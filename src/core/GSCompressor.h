@@ -24,4 +24,8 @@ public:
     // Indexed by level - 1: colour and grey image resolution, and mono image resolution.
     static const QVector<int> sm_gsCompressorImageDpi;
     static const QVector<int> sm_gsCompressorMonoImageResolution;
+
+private:
+    // The password as the file stores it: the bytes set for it, else the typed text's UTF-8.
+    QByteArray passwordBytesFor(const QString& password) const;
 };

@@ -131,7 +131,7 @@ bool PDFFileItem::PDFDecrypt(const QString& password)
                 m_pageCount = countPages(*m_qpdf);
                 m_pageCountKnown = true;
                 m_password = password;
-                m_passwordBytes = QByteArray::fromStdString(candidate);
+                setPasswordBytes(QByteArray::fromStdString(candidate));
                 m_qpdf->closeInputSource();
                 emit unlockSuccess();
             } else {
@@ -150,7 +150,6 @@ bool PDFFileItem::PDFDecrypt(const QString& password)
 int PDFFileItem::pdfCompress(const QString& input, const QString& outputDir)
 {
     locatedLine(qDebug(), "PDFFileItem", "pdfCompress", 252) << "Compressing: " << input;
-    setPasswordBytes(m_passwordBytes);
     Result result = compress(input, outputDir, m_password);
     if (result.code == 0 && !outputIsComplete(result.outputPath, m_pageCountKnown ? m_pageCount : 0)) {
         QFile::remove(result.outputPath);

@@ -3,8 +3,6 @@
 #include "CompressFunction.h"
 #include "FileItem.h"
 
-#include <QByteArray>
-
 #include <memory>
 
 class QPDF;
@@ -39,7 +37,6 @@ private:
     bool m_userPasswordRequired = false;
     bool m_masterPasswordRequired = false; // encrypted, but opens without a password
     QString m_password;                    // the accepted open password, as typed
-    QByteArray m_passwordBytes;            // the same password as the file stores it
     bool m_pageCountKnown = false;
     std::unique_ptr<QPDF> m_qpdf;
 };
