@@ -5,6 +5,7 @@
 #include "MyMarkButton.h"
 #include "PDFFileItem.h"
 #include "PdfFixtures.h"
+#include "UrlRecorder.h"
 #include "fileItemWidget.h"
 #include "mainwindow.h"
 
@@ -19,16 +20,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-
-// Receives the URLs the program asks the desktop to open.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 class tst_FileRow : public QObject
 {
@@ -74,7 +65,7 @@ void tst_FileRow::init()
     CompressSettingWidget::ms_applyToAll = false;
     AppPreferences::getInstance()->setCompressOption(0);
     AppPreferences::getInstance()->setCompressLevel(5);
-    m_opened.urls.clear();
+    m_opened.opened.clear();
 }
 
 std::unique_ptr<PDFFileItem> tst_FileRow::makeItem(const QString& name, const QString& password)
@@ -204,7 +195,7 @@ void tst_FileRow::rowShowsTheFile()
 
     if (!locked) { // the icon opens the file itself
         child<QPushButton>(&row, "btn_icon")->click();
-        QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile(item->filePath())});
+        QCOMPARE(m_opened.opened, QList<QUrl>{QUrl::fromLocalFile(item->filePath())});
     }
 }
 
@@ -271,7 +262,7 @@ void tst_FileRow::resultMarkAndReveal()
     QVERIFY(!item->isUntreated());
 
     mark->click();
-    QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile(m_tmp.filePath(QStringLiteral("out")))});
+    QCOMPARE(m_opened.opened, QList<QUrl>{QUrl::fromLocalFile(m_tmp.filePath(QStringLiteral("out")))});
 
     // A failure: the disabled mark cannot be clicked, and stays under the spinner of a new run.
     item->fileProcessFinished(-100);

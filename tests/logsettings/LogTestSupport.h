@@ -1,19 +1,15 @@
 #pragma once
 
-// Helpers shared by the log tests: a settable clock, a capture of standard error and readers of
-// the written log files.
+// Helpers shared by the log tests: a settable clock and readers of the written log files.
 
 #include "Logger.h"
+#include "StreamCapture.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryFile>
-
-#include <cstdio>
-#include <unistd.h>
 
 namespace LogTest {
 
@@ -28,40 +24,6 @@ inline QDateTime clock()
 {
     return now();
 }
-
-// Sends the process's standard error into a temporary file until destroyed.
-class StderrCapture
-{
-public:
-    StderrCapture()
-    {
-        std::fflush(stderr);
-        m_file.open();
-        m_saved = dup(STDERR_FILENO);
-        dup2(m_file.handle(), STDERR_FILENO);
-    }
-    ~StderrCapture()
-    {
-        std::fflush(stderr);
-        dup2(m_saved, STDERR_FILENO);
-        close(m_saved);
-    }
-    StderrCapture(const StderrCapture&) = delete;
-    StderrCapture& operator=(const StderrCapture&) = delete;
-
-    // Everything written since the capture began.
-    QByteArray text()
-    {
-        std::fflush(stderr);
-        QFile reader(m_file.fileName());
-        reader.open(QIODevice::ReadOnly);
-        return reader.readAll();
-    }
-
-private:
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
 
 inline QByteArray readAll(const QString& path)
 {

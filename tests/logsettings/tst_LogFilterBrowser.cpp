@@ -36,7 +36,7 @@ void tst_LogFilterBrowser::initTestCase()
     Logger::setClock(LogTest::clock);
     Logger::initLog(QStringLiteral("/Log/"), 100, true);
     {
-        LogTest::StderrCapture quiet;
+        StreamCapture quiet(stderr);
         const QList<QPair<QtMsgType, char>> kinds = {
             {QtDebugMsg, 'd'}, {QtWarningMsg, 'w'}, {QtInfoMsg, 'i'}, {QtCriticalMsg, 'c'}, {QtWarningMsg, 'w'},
             {QtDebugMsg, 'd'}, {QtDebugMsg, 'd'},  {QtInfoMsg, 'i'}, {QtWarningMsg, 'w'},

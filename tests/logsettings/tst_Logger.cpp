@@ -134,7 +134,7 @@ void tst_Logger::messageLayout()
     QFETCH(char, letter);
     QFETCH(QString, escaped);
 
-    LogTest::StderrCapture capture;
+    StreamCapture capture(stderr);
     emitMessage(QtMsgType(type), message);
 
     QCOMPARE(QDir(Logger::gLogDir).entryList(QDir::Files), QStringList{"2024-05-01_14_log.html"});
@@ -272,7 +272,7 @@ void tst_Logger::folderNotCreatableThenRecovers()
     Logger::initLog(QStringLiteral("/blocked/Log/"), 100, true);
     QVERIFY(!QFileInfo::exists(Logger::gLogDir));
 
-    LogTest::StderrCapture capture;
+    StreamCapture capture(stderr);
     QVERIFY(finishes([] { emitMessage(QtWarningMsg, QStringLiteral("lost")); }));
     QCOMPARE(capture.text(), QByteArray()); // dropped: neither written nor echoed
 
@@ -289,7 +289,7 @@ void tst_Logger::messageInsideTheHandlerDoesNotDeadlock()
 {
     // Qt warns about a file name holding a zero character from inside the handler's file work,
     // on the thread that holds the handler's lock: that warning must come through as an echo.
-    LogTest::StderrCapture capture;
+    StreamCapture capture(stderr);
     QVERIFY(finishes([] {
         Logger::initLog(QStringLiteral("/") + QChar(0) + QStringLiteral("broken/"), 100, true);
         emitMessage(QtDebugMsg, QStringLiteral("unwritable"));
@@ -314,7 +314,7 @@ void tst_Logger::manyThreadsWriteWholeLines()
     const QtMsgType types[] = {QtDebugMsg, QtInfoMsg, QtWarningMsg};
     const char letters[] = "diw";
 
-    LogTest::StderrCapture capture;
+    StreamCapture capture(stderr);
     std::vector<std::unique_ptr<QThread>> threads;
     for (int t = 0; t < threadCount; ++t) {
         threads.emplace_back(QThread::create([t, &types] {
@@ -372,7 +372,7 @@ void tst_Logger::failedReopenPastThreshold()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    LogTest::StderrCapture capture;
+    StreamCapture capture(stderr);
     QVERIFY(finishes([] { emitMessage(QtDebugMsg, QStringLiteral("written then reopen fails")); }));
     QVERIFY(finishes([] { emitMessage(QtDebugMsg, QStringLiteral("dropped")); }));
     QCOMPARE(capture.text(), QByteArray());

@@ -84,7 +84,7 @@ void tst_ProgramInit::reportLinesInOrder()
 {
     QVERIFY(!ProgramInit::sm_instance);
     ProgramInit::sm_instance = new ProgramInit;
-    LogTest::StderrCapture capture;
+    StreamCapture capture(stderr);
     ProgramInit::sm_instance->init();
 
     bool templateOk = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UrlRecorder.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QList>
@@ -8,18 +10,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
-
-// Records the links the program hands to the desktop (QDesktopServices::setUrlHandler).
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 // What a message box showed.
 struct ShownBox

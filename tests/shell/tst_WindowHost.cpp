@@ -2,6 +2,7 @@
 // what createWindow builds around the real main window, its title, and its close path.
 
 #include "MessageCapture.h"
+#include "StreamCapture.h"
 #include "MultiLanguage.h"
 #include "NativeWindow.h"
 #include "NativeWindowGeometry.h"
@@ -11,51 +12,9 @@
 
 #include <QPointer>
 #include <QScreen>
-#include <QTemporaryFile>
 #include <QtTest>
 
-#include <cstdio>
-#include <unistd.h>
 
-namespace {
-
-// Collects what the process writes to standard error while it lives (the system log's copy of
-// each line goes there).
-class StderrCapture
-{
-public:
-    StderrCapture()
-    {
-        m_file.open();
-        std::fflush(stderr);
-        m_saved = ::dup(STDERR_FILENO);
-        ::dup2(m_file.handle(), STDERR_FILENO);
-    }
-    ~StderrCapture() { restore(); }
-
-    QByteArray text()
-    {
-        restore();
-        m_file.seek(0);
-        return m_file.readAll();
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved >= 0) {
-            std::fflush(stderr);
-            ::dup2(m_saved, STDERR_FILENO);
-            ::close(m_saved);
-            m_saved = -1;
-        }
-    }
-
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
-
-} // namespace
 
 class tst_WindowHost : public QObject
 {
@@ -218,12 +177,12 @@ void tst_WindowHost::closingTheWindowEndsTheEventLoop()
 {
     QPointer<NativeWindow> window = host();
     MessageCapture messages;
-    StderrCapture systemLog;
+    StreamCapture systemLog(stderr); // the system log's copy of each line goes there
     bool closed = true;
     QTimer::singleShot(0, window, [&closed, window] { closed = window->close(); });
     QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); }); // the close did nothing
     const int result = QApplication::exec();
-    const QByteArray errorOutput = systemLog.text();
+    const QByteArray errorOutput = systemLog.finish();
 
     QCOMPARE(result, 0);
     QVERIFY(!closed); // refused: the window is hidden, not closed

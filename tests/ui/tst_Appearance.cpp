@@ -3,6 +3,7 @@
 
 #include "LightTheme.h"
 #include "LoadFileQss.h"
+#include "MessageCapture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,13 +24,6 @@
 #include <QtTest>
 
 namespace {
-
-QStringList g_messages;
-
-void collectMessage(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    g_messages << message;
-}
 
 QString builtInStyleSheet()
 {
@@ -215,12 +209,14 @@ void tst_Appearance::unreadableStyleSheetChangesNothing()
     QFETCH(QString, path);
     const QString before = QStringLiteral("QWidget { margin: 1px; }");
     qApp->setStyleSheet(before);
-    g_messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(collectMessage);
-    LoadFileQss::setQssStyle(path);
-    qInstallMessageHandler(previous);
+    QStringList messages;
+    {
+        MessageCapture capture;
+        LoadFileQss::setQssStyle(path);
+        messages = capture.messages();
+    }
     QCOMPARE(qApp->styleSheet(), before);
-    QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(QLatin1Char('\n'))));
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
 }
 
 void tst_Appearance::builtInStyleSheetIsInstalled()

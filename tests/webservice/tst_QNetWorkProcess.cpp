@@ -1,5 +1,6 @@
+#include "MessageCapture.h"
 #include "QNetWorkProcess.h"
-#include "StdoutCapture.h"
+#include "StreamCapture.h"
 #include "TestHttpServer.h"
 
 #include <QElapsedTimer>
@@ -8,17 +9,6 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(TestHttpServer::Answer)
-
-namespace {
-
-QStringList g_messages;
-
-void collectMessage(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    g_messages.append(message);
-}
-
-} // namespace
 
 class tst_QNetWorkProcess : public QObject
 {
@@ -49,14 +39,17 @@ void tst_QNetWorkProcess::constructorLines()
     const QString ssl = QSslSocket::sslLibraryBuildVersionString();
     const bool supported = QSslSocket::supportsSsl();
 
-    g_messages.clear();
-    QtMessageHandler previous = qInstallMessageHandler(collectMessage);
-    StdoutCapture out;
-    QNetWorkProcess process(m_tmp.path());
-    const QByteArray printed = out.text();
-    qInstallMessageHandler(previous);
+    QStringList messages;
+    QByteArray printed;
+    {
+        MessageCapture capture;
+        StreamCapture out(stdout);
+        QNetWorkProcess process(m_tmp.path());
+        printed = out.finish();
+        messages = capture.messages();
+    }
 
-    QCOMPARE(g_messages,
+    QCOMPARE(messages,
              QStringList({QStringLiteral("QNetWorkProcess::QNetWorkProcess()"),
                           QStringLiteral("QSslSocket= \"%1\"").arg(ssl),
                           QStringLiteral("OpenSSL support: %1").arg(supported ? "true" : "false")}));
@@ -67,10 +60,10 @@ void tst_QNetWorkProcess::constructorLines()
 void tst_QNetWorkProcess::shareInstanceKeepsTheFirst()
 {
     QObject parent;
-    StdoutCapture out;
+    StreamCapture out(stdout);
     QNetWorkProcess* first = QNetWorkProcess::shareInstance(m_tmp.filePath(QStringLiteral("a")));
     QNetWorkProcess* second = QNetWorkProcess::shareInstance(m_tmp.filePath(QStringLiteral("b")), &parent);
-    const QByteArray printed = out.text();
+    const QByteArray printed = out.finish();
 
     QVERIFY(first);
     QCOMPARE(second, first);

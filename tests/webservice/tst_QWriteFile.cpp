@@ -1,5 +1,5 @@
 #include "QWriteFile.h"
-#include "StdoutCapture.h"
+#include "StreamCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,9 +56,9 @@ void tst_QWriteFile::checkFirstRun()
         file.write(record);
     }
 
-    StdoutCapture out;
+    StreamCapture out(stdout);
     const bool result = QWriteFile::Instance()->checkFirstRun(configDir, version);
-    const QByteArray printed = out.text();
+    const QByteArray printed = out.finish();
 
     QCOMPARE(result, firstRun);
     QCOMPARE(printed, firstRun ? QByteArray() : QByteArray("0\n"));
@@ -72,9 +72,9 @@ void tst_QWriteFile::checkFirstRun()
     }
 
     // The version is now recorded: the next start of it is not a first run.
-    StdoutCapture again;
+    StreamCapture again(stdout);
     QVERIFY(!QWriteFile::Instance()->checkFirstRun(configDir, version));
-    QCOMPARE(again.text(), QByteArray("0\n"));
+    QCOMPARE(again.finish(), QByteArray("0\n"));
 }
 
 void tst_QWriteFile::unwritableRecordCountsAsFirstRunEachTime()
