@@ -60,13 +60,12 @@ void QNetWorkProcess::httpGET(const QString& url, QString& response, int& status
 
     // Only a well-formed http or https URL is requested: lenient parsing alone would turn a
     // malformed one into a guess at some other host.
-    const QUrl parsed(url.trimmed());
-    const QString scheme = parsed.scheme();
-    if (url.trimmed().isEmpty() || !parsed.isValid() || parsed.host().isEmpty()
+    const QUrl target(url.trimmed());
+    const QString scheme = target.scheme();
+    if (!target.isValid() || target.host().isEmpty()
         || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         return;
     }
-    const QUrl target = QUrl::fromUserInput(url);
 
     auto manager = std::make_unique<QNetworkAccessManager>();
     QNetworkRequest request(target);
