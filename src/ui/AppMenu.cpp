@@ -62,7 +62,8 @@ QMenu* AppMenu::createHelpMenu()
     if (!g_link_guide.isEmpty())
         m_helpMenu->addAction(m_userGuideAction);
     m_supportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    m_showLogAction = new QAction(tr("Show Log in Finder"), m_helpMenu);
+    // Named after what opens the log folder on this platform: the desktop's file manager.
+    m_showLogAction = new QAction(tr("Show Log in File Manager"), m_helpMenu);
     m_helpMenu->addAction(m_faqAction);
     m_helpMenu->addAction(m_supportAction);
     m_helpMenu->addSeparator();
@@ -155,7 +156,7 @@ void AppMenu::retranslationUi()
         m_userGuideAction->setText(tr("User Guide"));
         m_faqAction->setText(tr("Product FAQ"));
         m_supportAction->setText(tr("Feedback and Support"));
-        m_showLogAction->setText(tr("Show Log in Finder"));
+        m_showLogAction->setText(tr("Show Log in File Manager"));
     }
     if (m_fileMenu) {
         m_fileMenu->setTitle(tr("File"));

@@ -193,7 +193,7 @@ void tst_AppMenu::menuItems_data()
         << QStringList{"Deutsch|5||", "English|1||", "Español|6||", "Français|2||", "Italiano|4||", "Português|3||",
                        "日本語|7||"};
     QTest::newRow("Help menu without User Guide while its link is empty")
-        << 3 << QStringList{"Product FAQ|2||", "Feedback and Support|3|Ctrl+F|", "-", "Show Log in Finder|6||"};
+        << 3 << QStringList{"Product FAQ|2||", "Feedback and Support|3|Ctrl+F|", "-", "Show Log in File Manager|6||"};
 }
 
 void tst_AppMenu::menuItems()
@@ -243,7 +243,7 @@ void tst_AppMenu::choosingALanguage()
     QCOMPARE(menus.file->title(), QStringLiteral("Archivo"));
     QCOMPARE(menus.help->title(), QStringLiteral("Ayuda"));
     QCOMPARE(menus.language->menuAction()->text(), QStringLiteral("Idioma"));
-    QCOMPARE(describe(menus.help).last(), QStringLiteral("Mostrar registro en el Finder|6||"));
+    QCOMPARE(describe(menus.help).last(), QStringLiteral("Mostrar registro en el gestor de archivos|6||"));
     QCOMPARE(describe(menus.application).first(), QStringLiteral("Acerca de|4||AboutRole"));
     QCOMPARE(menus.application->title(), g_product_name);
     QCOMPARE(actionWithData(menus.language, 7)->text(), QStringLiteral("日本語"));
@@ -271,7 +271,7 @@ void tst_AppMenu::helpItemsOpenTheirPages_data()
 
     QTest::newRow("Product FAQ") << 2 << QUrl(g_link_faq);
     QTest::newRow("Feedback and Support") << 3 << QUrl(g_link_support);
-    QTest::newRow("Show Log in Finder: the log folder below home")
+    QTest::newRow("Show Log in File Manager: the log folder below home")
         << 6 << QUrl::fromLocalFile(QDir::homePath() + g_logDirPath);
 }
 

@@ -4,6 +4,9 @@
 #include "LightTheme.h"
 #include "LoadFileQss.h"
 #include "MessageCapture.h"
+#include "PDFFileItem.h"
+#include "PdfFixtures.h"
+#include "fileItemWidget.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +24,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
+
+#include <memory>
 #include <QtTest>
 
 namespace {
@@ -79,6 +84,8 @@ private slots:
     void styleSheetStylesButtonsByName_data();
     void styleSheetStylesButtonsByName();
     void styleSheetStylesTheFileList();
+    void rowButtonsShowOnlyTheirPicture_data();
+    void rowButtonsShowOnlyTheirPicture();
     void images_data();
     void images();
     void pressedAndDisabledFormsDiffer_data();
@@ -225,7 +232,7 @@ void tst_Appearance::builtInStyleSheetIsInstalled()
     QVERIFY(!sheet.isEmpty());
     QCOMPARE(qApp->styleSheet(), sheet);
 
-    // Sixteen rules, in this order.
+    // Seventeen rules, in this order.
     QString withoutComments = sheet;
     withoutComments.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
     QStringList selectors;
@@ -240,6 +247,7 @@ void tst_Appearance::builtInStyleSheetIsInstalled()
         "QPushButton#btn_decrypt:disabled",
         "QPushButton#btn_cancel,#btn_forget",
         "QPushButton#btn_cancel:pressed,#btn_decrypt:pressed,#btn_forget:pressed,#btn_ok:pressed",
+        "QPushButton#btn_compressSetting",
         "QScrollBar:vertical",
         "QScrollBar::handle:vertical",
         "QScrollBar::handle:vertical:hover",
@@ -335,6 +343,66 @@ void tst_Appearance::styleSheetStylesTheFileList()
     QVERIFY2(near(rows.pixelColor(inSecond + offset), QColor(0xC9, 0xE4, 0xFF)), qPrintable(rows.pixelColor(inSecond + offset).name()));
     QVERIFY(near(rows.pixelColor(QPoint(first.right() - 4, first.bottom()) + offset), QColor(0xCF, 0xDC, 0xF3)));
     QVERIFY2(near(plain.pixelColor(inFirst + offset), Qt::white), qPrintable(plain.pixelColor(inFirst + offset).name()));
+}
+
+void tst_Appearance::rowButtonsShowOnlyTheirPicture_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("pressed");
+
+    QTest::newRow("settings button of an open file") << false << "btn_compressSetting" << false;
+    QTest::newRow("settings button pressed") << false << "btn_compressSetting" << true;
+    QTest::newRow("lock button of a locked file") << true << "btn_decrypt" << false;
+    QTest::newRow("lock button pressed") << true << "btn_decrypt" << true;
+}
+
+// The two buttons at a row's right edge draw their blue picture on the row's own background:
+// no button box, border or fill around either of them.
+void tst_Appearance::rowButtonsShowOnlyTheirPicture()
+{
+    QFETCH(bool, locked);
+    QFETCH(QString, button);
+    QFETCH(bool, pressed);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString open = folder.filePath(QStringLiteral("open.pdf"));
+    const QString path = locked ? folder.filePath(QStringLiteral("locked.pdf")) : open;
+    QVERIFY(PdfFixtures::makeTextPdf(open, 1));
+    if (locked)
+        QVERIFY(PdfFixtures::encryptCopy(open, path, QStringLiteral("secret")));
+    PDFFileItem item(path);
+    QVERIFY(item.initPDF());
+    QCOMPARE(item.isEncrypted(), locked);
+
+    FileItemWidget row(&item, nullptr);
+    row.resize(515, 72);
+    row.show();
+    QTest::qWait(0);
+    auto* shown = row.findChild<QPushButton*>(button);
+    QVERIFY(shown && shown->isVisible());
+    shown->setDown(pressed);
+    const QImage image = row.grab().toImage();
+
+    // The row's background, in the right margin beside the buttons.
+    const QColor background = image.pixelColor(row.width() - 2, 1);
+    const QRect area(shown->mapTo(&row, QPoint(0, 0)), shown->size());
+    QVERIFY(area.width() >= 20 && area.height() >= 20);
+    int picture = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const bool onBackground = qAbs(pixel.red() - background.red()) <= 6
+                && qAbs(pixel.green() - background.green()) <= 6 && qAbs(pixel.blue() - background.blue()) <= 6;
+            const bool bluish = pixel.blue() - pixel.red() >= 6; // the picture and its soft edge
+            QVERIFY2(onBackground || bluish, qPrintable(QStringLiteral("%1 at %2,%3 on %4")
+                                                            .arg(pixel.name()).arg(x - area.left())
+                                                            .arg(y - area.top()).arg(background.name())));
+            picture += bluish ? 1 : 0;
+        }
+    }
+    QVERIFY(picture > 20);
 }
 
 void tst_Appearance::images_data()

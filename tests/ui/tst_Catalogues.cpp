@@ -1,10 +1,12 @@
 // The program's translation catalogues: every text the windows show is there, translated in all
-// six languages with the source's placeholders.
+// six languages with the source's placeholders, in the words a desktop program uses in each; the
+// small English catalogue words only texts of the program.
 
 #include "TsCatalogue.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -31,8 +33,8 @@ struct Text
 
 const Text kShownTexts[] = {
     {"AppMenu", "Help"}, {"AppMenu", "File"}, {"AppMenu", "Language"}, {"AppMenu", "User Guide"},
-    {"AppMenu", "Product FAQ"}, {"AppMenu", "Feedback and Support"}, {"AppMenu", "Show Log in Finder"},
-    {"AppMenu", "Show Log in Explorer"}, {"AppMenu", "Add Files..."}, {"AppMenu", "Clear All"},
+    {"AppMenu", "Product FAQ"}, {"AppMenu", "Feedback and Support"}, {"AppMenu", "Show Log in File Manager"},
+    {"AppMenu", "Add Files..."}, {"AppMenu", "Clear All"},
     {"AppMenu", "Select All"}, {"AppMenu", "Close"}, {"AppMenu", "Check for Updates"}, {"AppMenu", "About"},
     {"CompressSettingWidget", "Compress Setting"}, {"CompressSettingWidget", "Apply to all"},
     {"CompressSettingWidget", "Cancel"}, {"CompressSettingWidget", "OK"},
@@ -55,7 +57,17 @@ const Text kShownTexts[] = {
     {"QAbout", "About"}, {"QAbout", "More Info"}, {"QAbout", "Version %1"}, {"QAbout", "Version 2.0.0"},
     {"QAbout", "Brevalo Pressvane"},
     {"QNetWorkProcess", "Software Update"}, {"QNetWorkProcess", "Note"}, {"QNetWorkProcess", kNewVersionQuestion},
+    // Not shown by this build; kept for the builds whose file manager has these names.
+    {"AppMenu", "Show Log in Finder"}, {"AppMenu", "Show Log in Explorer"},
 };
+
+QString translated(const QString& code, const char* context, const char* source)
+{
+    QTranslator translator;
+    if (!translator.load(QStringLiteral(":/translations/language/Translation_%1.qm").arg(code)))
+        return QStringLiteral("(no catalogue %1)").arg(code);
+    return translator.translate(context, source);
+}
 
 // Texts whose translation may equal the source in some language ("OK", the product name ...);
 // every other text must read differently once translated.
@@ -119,6 +131,12 @@ private slots:
     void aboutTranslations();
     void catalogueLanguages_data();
     void catalogueLanguages();
+    void listRemovalTexts_data();
+    void listRemovalTexts();
+    void pageCount_data();
+    void pageCount();
+    void wordedTexts_data();
+    void wordedTexts();
     void programSourcesAreTranslated();
     void checkFindsFaults_data();
     void checkFindsFaults();
@@ -197,6 +215,7 @@ void tst_Catalogues::catalogueLanguages_data()
     QTest::newRow("de") << "de" << "de_DE";
     QTest::newRow("es") << "es" << "es_ES";
     QTest::newRow("ja") << "ja" << "ja_JP";
+    QTest::newRow("en") << "en" << "en_US";
 }
 
 void tst_Catalogues::catalogueLanguages()
@@ -210,6 +229,108 @@ void tst_Catalogues::catalogueLanguages()
     const TsFile source = readTsFile(catalogueSource(code));
     QVERIFY2(source.error.isEmpty(), qPrintable(source.error));
     QCOMPARE(source.language, language);
+}
+
+void tst_Catalogues::listRemovalTexts_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("deleteButton"); // takes the selected rows off the list
+    QTest::addColumn<QString>("clearButton");  // takes every row off the list
+    QTest::addColumn<QString>("clearAll");     // the File menu's item that does the same
+    QTest::addColumn<QString>("removeVerb");   // the verb all three share
+    QTest::addColumn<QString>("deleteFileVerb"); // what a program says when it deletes files
+
+    QTest::newRow("German") << "de" << "Entfernen" << "Alle entfernen" << "Alle entfernen" << "entfernen" << "löschen";
+    QTest::newRow("French") << "fr" << "Retirer" << "Tout retirer" << "Tout retirer" << "retirer" << "supprimer";
+    QTest::newRow("Spanish") << "es" << "Quitar" << "Quitar todo" << "Quitar todo" << "quitar" << "eliminar";
+    QTest::newRow("Italian") << "it" << "Rimuovi" << "Rimuovi tutto" << "Rimuovi tutto" << "rimuovi" << "elimina";
+    QTest::newRow("Portuguese") << "pt" << "Remover" << "Remover tudo" << "Remover tudo" << "remover" << "excluir";
+    QTest::newRow("Japanese") << "ja" << "削除" << "クリア" << "すべてクリア" << "" << "";
+}
+
+// The rows leave the list, the files stay on disk: the buttons say "remove", never "delete",
+// and the two buttons can be told apart.
+void tst_Catalogues::listRemovalTexts()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, deleteButton);
+    QFETCH(QString, clearButton);
+    QFETCH(QString, clearAll);
+    QFETCH(QString, removeVerb);
+    QFETCH(QString, deleteFileVerb);
+
+    const QStringList texts = {translated(code, "MainWindow", "Delete"), translated(code, "MainWindow", "Clear"),
+                               translated(code, "AppMenu", "Clear All")};
+    QCOMPARE(texts, (QStringList{deleteButton, clearButton, clearAll}));
+    QVERIFY(texts.at(0) != texts.at(1));
+    for (const QString& text : texts) {
+        if (!removeVerb.isEmpty())
+            QVERIFY2(text.contains(removeVerb, Qt::CaseInsensitive), qPrintable(text));
+        if (!deleteFileVerb.isEmpty())
+            QVERIFY2(!text.contains(deleteFileVerb, Qt::CaseInsensitive), qPrintable(text));
+    }
+}
+
+void tst_Catalogues::pageCount_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("expected");
+
+    // The number stands after a label, so one form is right for every count.
+    QTest::newRow("English, one page") << "en" << 1 << "Pages: 1";
+    QTest::newRow("English, twelve pages") << "en" << 12 << "Pages: 12";
+    QTest::newRow("French, one page") << "fr" << 1 << QStringLiteral("Pages\u00a0: 1"); // no break before the colon
+    QTest::newRow("Portuguese, one page") << "pt" << 1 << "Páginas: 1";
+    QTest::newRow("Italian, one page") << "it" << 1 << "Pagine: 1";
+    QTest::newRow("German, one page") << "de" << 1 << "Seiten: 1";
+    QTest::newRow("German, twelve pages") << "de" << 12 << "Seiten: 12";
+    QTest::newRow("Spanish, one page") << "es" << 1 << "Páginas: 1";
+    QTest::newRow("Japanese, one page") << "ja" << 1 << "ページ数：1";
+}
+
+void tst_Catalogues::pageCount()
+{
+    QFETCH(QString, code);
+    QFETCH(int, pages);
+    QFETCH(QString, expected);
+    QCOMPARE(translated(code, "FileItemWidget", "%1 Pages").arg(pages), expected);
+}
+
+void tst_Catalogues::wordedTexts_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("expected");
+
+    const QString logItem = QStringLiteral("Show Log in File Manager");
+    QTest::newRow("log item, French") << "fr" << "AppMenu" << logItem << "Afficher le journal dans le gestionnaire de fichiers";
+    QTest::newRow("log item, Portuguese") << "pt" << "AppMenu" << logItem << "Mostrar registro no gerenciador de arquivos";
+    QTest::newRow("log item, Italian") << "it" << "AppMenu" << logItem << "Mostra il registro nel gestore di file";
+    QTest::newRow("log item, German") << "de" << "AppMenu" << logItem << "Protokoll im Dateimanager anzeigen";
+    QTest::newRow("log item, Spanish") << "es" << "AppMenu" << logItem << "Mostrar registro en el gestor de archivos";
+    QTest::newRow("log item, Japanese") << "ja" << "AppMenu" << logItem << "ファイルマネージャーでログを表示";
+
+    // The network note warns of a problem; it is no announcement.
+    QTest::newRow("note title, Japanese") << "ja" << "QNetWorkProcess" << "Note" << "注意";
+    // The program quit unexpectedly; it did not freeze.
+    const QString crashed = QStringLiteral("The program gets crashed.");
+    QTest::newRow("crash, Spanish") << "es" << "GLanguage" << crashed << "El programa se ha cerrado inesperadamente.";
+    QTest::newRow("crash, Portuguese") << "pt" << "GLanguage" << crashed << "O programa fechou inesperadamente.";
+    // The three sizes are built alike.
+    QTest::newRow("small file, French") << "fr" << "CompressSettingWidget" << "Small File Size" << "Fichier de petite taille";
+    QTest::newRow("medium file, French") << "fr" << "CompressSettingWidget" << "Medium File Size" << "Fichier de taille moyenne";
+    QTest::newRow("large file, French") << "fr" << "CompressSettingWidget" << "Large File Size" << "Fichier de grande taille";
+}
+
+void tst_Catalogues::wordedTexts()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    QFETCH(QString, expected);
+    QCOMPARE(translated(code, qPrintable(context), source.toUtf8().constData()), expected);
 }
 
 // Every text that lupdate finds in the program's sources and forms must be in all six catalogues.
@@ -227,6 +348,21 @@ void tst_Catalogues::programSourcesAreTranslated()
     for (const QString& code : kCodes) {
         const QString path = catalogueSource(code);
         problems << findCatalogueProblems(texts, readTsFile(path), QFileInfo(path).fileName());
+    }
+
+    // The English catalogue words a few of these texts and nothing else.
+    const TsFile english = readTsFile(catalogueSource(QStringLiteral("en")));
+    QVERIFY2(english.error.isEmpty(), qPrintable(english.error));
+    QVERIFY(!english.messages.isEmpty());
+    QSet<QString> programTexts;
+    for (const TsMessage& text : texts)
+        programTexts.insert(text.context + QLatin1Char('|') + text.source);
+    for (const TsMessage& message : english.messages) {
+        const QString where = QStringLiteral("Translation_en.ts: [%1] \"%2\"").arg(message.context, message.source);
+        if (!programTexts.contains(message.context + QLatin1Char('|') + message.source))
+            problems << where + QStringLiteral(" is no text of the program");
+        else if (!message.finished || placeholdersOf(message.translation) != placeholdersOf(message.source))
+            problems << where + QStringLiteral(" is untranslated or changes its placeholders");
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }

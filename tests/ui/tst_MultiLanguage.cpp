@@ -1,5 +1,6 @@
 // Switching the interface language: both catalogues load, texts and Qt's standard buttons
-// change, English empties both translators, every switch is announced, links gain their segment.
+// change, English shows the source texts but for the few its own catalogue words, every switch
+// is announced, links gain their segment.
 
 #include "MultiLanguage.h"
 #include "RegistryTool.h"
@@ -18,22 +19,24 @@
 
 namespace {
 
-// One text of each context the catalogues hold.
+// One text of each context the catalogues hold, and what English shows for it.
 struct Sample
 {
     const char* context;
     const char* source;
+    const char* english;
 };
 
 const Sample kSamples[] = {
-    {"AppMenu", "Check for Updates"},
-    {"CompressSettingWidget", "Apply to all"},
-    {"EnterPassword", "Incorrect Password"},
-    {"FileItemWidget", "%1 Pages"},
-    {"GLanguage", "Requests are too frequent, please try again later."},
-    {"MainWindow", "Output Folder"},
-    {"QAbout", "More Info"},
-    {"QNetWorkProcess", "Software Update"},
+    {"AppMenu", "Check for Updates", "Check for Updates"},
+    {"CompressSettingWidget", "Apply to all", "Apply to all"},
+    {"EnterPassword", "Incorrect Password", "Incorrect Password"},
+    {"FileItemWidget", "%1 Pages", "Pages: %1"}, // "1 Pages" would be wrong
+    {"GLanguage", "Requests are too frequent, please try again later.",
+     "Requests are too frequent, please try again later."},
+    {"MainWindow", "Output Folder", "Output Folder"},
+    {"QAbout", "More Info", "More Info"},
+    {"QNetWorkProcess", "Software Update", "Software Update"},
 };
 
 QString yesButtonText()
@@ -46,7 +49,7 @@ QString yesButtonText()
 void expectEnglish()
 {
     for (const Sample& sample : kSamples)
-        QCOMPARE(QCoreApplication::translate(sample.context, sample.source), QString::fromUtf8(sample.source));
+        QCOMPARE(QCoreApplication::translate(sample.context, sample.source), QString::fromUtf8(sample.english));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
     QCOMPARE(yesButtonText(), QStringLiteral("&Yes"));
 }
@@ -64,8 +67,8 @@ private slots:
     void qtCataloguesLoadWithTheFilesTheyName();
     void switchTranslates_data();
     void switchTranslates();
-    void otherNumbersEmptyBothTranslators_data();
-    void otherNumbersEmptyBothTranslators();
+    void otherNumbersShowEnglish_data();
+    void otherNumbersShowEnglish();
     void englishIgnoresCatalogueFileInWorkingFolder();
     void everySwitchIsAnnounced();
     void switchStoresNothing();
@@ -81,9 +84,12 @@ void tst_MultiLanguage::initTestCase()
     QCOMPARE(MultiLanguage::m_instance, MultiLanguage::instance());
 }
 
+// Before the first switch both translators are empty: every text is its source.
 void tst_MultiLanguage::startsInEnglish()
 {
-    expectEnglish();
+    for (const Sample& sample : kSamples)
+        QCOMPARE(QCoreApplication::translate(sample.context, sample.source), QString::fromUtf8(sample.source));
+    QCOMPARE(yesButtonText(), QStringLiteral("&Yes"));
 }
 
 void tst_MultiLanguage::qtCataloguesLoadWithTheFilesTheyName_data()
@@ -113,32 +119,33 @@ void tst_MultiLanguage::switchTranslates_data()
 
     QTest::newRow("2 French") << 2
                               << QStringList{"Rechercher des mises à jour", "Appliquer à tous", "Mot de passe incorrect",
-                                             "%1 pages", "Trop de requêtes, veuillez réessayer plus tard.",
+                                             QStringLiteral("Pages\u00a0: %1"), // no break before the colon
+                                             "Trop de requêtes, veuillez réessayer plus tard.",
                                              "Dossier de sortie", "Plus d'info", "Mise à jour du logiciel"}
                               << "&Oui";
     QTest::newRow("3 Portuguese") << 3
                                   << QStringList{"Verificar atualizações", "Aplicar a todos", "Senha incorreta",
-                                                 "%1 páginas", "Muitas solicitações. Tente novamente mais tarde.",
+                                                 "Páginas: %1", "Muitas solicitações. Tente novamente mais tarde.",
                                                  "Pasta de saída", "Mais Info", "Atualização de software"}
                                   << "&Sim";
     QTest::newRow("4 Italian") << 4
                                << QStringList{"Verifica aggiornamenti", "Applica a tutti", "Password errata",
-                                              "%1 pagine", "Troppe richieste, riprova più tardi.",
+                                              "Pagine: %1", "Troppe richieste, riprova più tardi.",
                                               "Cartella di output", "Più Info", "Aggiornamento software"}
                                << "&Sì";
     QTest::newRow("5 German") << 5
                               << QStringList{"Nach Updates suchen", "Auf alle anwenden", "Falsches Kennwort",
-                                             "%1 Seiten", "Zu viele Anfragen. Bitte versuchen Sie es später erneut.",
+                                             "Seiten: %1", "Zu viele Anfragen. Bitte versuchen Sie es später erneut.",
                                              "Ausgabeordner", "Mehr Info", "Softwareaktualisierung"}
                               << "&Ja";
     QTest::newRow("6 Spanish") << 6
                                << QStringList{"Buscar actualizaciones", "Aplicar a todos", "Contraseña incorrecta",
-                                              "%1 páginas", "Demasiadas solicitudes. Vuelva a intentarlo más tarde.",
+                                              "Páginas: %1", "Demasiadas solicitudes. Vuelva a intentarlo más tarde.",
                                               "Carpeta de salida", "Más Info", "Actualización de software"}
                                << "&Sí";
     QTest::newRow("7 Japanese") << 7
                                 << QStringList{"アップデートを確認", "すべてに適用", "パスワードが正しくありません",
-                                               "%1 ページ", "リクエストが多すぎます。しばらくしてからもう一度お試しください。",
+                                               "ページ数：%1", "リクエストが多すぎます。しばらくしてからもう一度お試しください。",
                                                "出力フォルダー", "詳細情報", "ソフトウェア・アップデート"}
                                 << "はい(&Y)";
 }
@@ -158,7 +165,7 @@ void tst_MultiLanguage::switchTranslates()
     expectEnglish();
 }
 
-void tst_MultiLanguage::otherNumbersEmptyBothTranslators_data()
+void tst_MultiLanguage::otherNumbersShowEnglish_data()
 {
     QTest::addColumn<int>("language");
     QTest::newRow("0") << 0;
@@ -167,7 +174,7 @@ void tst_MultiLanguage::otherNumbersEmptyBothTranslators_data()
     QTest::newRow("large") << 1000;
 }
 
-void tst_MultiLanguage::otherNumbersEmptyBothTranslators()
+void tst_MultiLanguage::otherNumbersShowEnglish()
 {
     QFETCH(int, language);
     MultiLanguage::instance()->languageSwitch(5);
@@ -176,7 +183,8 @@ void tst_MultiLanguage::otherNumbersEmptyBothTranslators()
     expectEnglish();
 }
 
-// English loads no file at all: a catalogue named ".qm" in the working folder stays unread.
+// English loads its catalogue by its full resource path: a catalogue named ".qm" in the working
+// folder stays unread.
 void tst_MultiLanguage::englishIgnoresCatalogueFileInWorkingFolder()
 {
     QTemporaryDir folder;

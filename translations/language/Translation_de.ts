@@ -36,6 +36,10 @@
         <translation>Protokoll im Explorer anzeigen</translation>
     </message>
     <message>
+        <source>Show Log in File Manager</source>
+        <translation>Protokoll im Dateimanager anzeigen</translation>
+    </message>
+    <message>
         <source>Add Files...</source>
         <translation>Dateien hinzufügen...</translation>
     </message>
@@ -162,7 +166,7 @@
     </message>
     <message>
         <source>%1 Pages</source>
-        <translation>%1 Seiten</translation>
+        <translation>Seiten: %1</translation>
     </message>
 </context>
 <context>
@@ -200,11 +204,11 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation>Löschen</translation>
+        <translation>Entfernen</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation>Leeren</translation>
+        <translation>Alle entfernen</translation>
     </message>
     <message>
         <source>To get started, please drag and drop files here or add them by clicking + button.</source>

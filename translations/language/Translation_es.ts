@@ -36,12 +36,16 @@
         <translation>Mostrar registro en el Explorador</translation>
     </message>
     <message>
+        <source>Show Log in File Manager</source>
+        <translation>Mostrar registro en el gestor de archivos</translation>
+    </message>
+    <message>
         <source>Add Files...</source>
         <translation>Añadir archivos...</translation>
     </message>
     <message>
         <source>Clear All</source>
-        <translation>Borrar todo</translation>
+        <translation>Quitar todo</translation>
     </message>
     <message>
         <source>Select All</source>
@@ -162,7 +166,7 @@
     </message>
     <message>
         <source>%1 Pages</source>
-        <translation>%1 páginas</translation>
+        <translation>Páginas: %1</translation>
     </message>
 </context>
 <context>
@@ -173,7 +177,7 @@
     </message>
     <message>
         <source>The program gets crashed.</source>
-        <translation>El programa se ha bloqueado.</translation>
+        <translation>El programa se ha cerrado inesperadamente.</translation>
     </message>
     <message>
         <source>Please send the crash report to the developer. (%1)</source>
@@ -200,11 +204,11 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation>Eliminar</translation>
+        <translation>Quitar</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation>Borrar</translation>
+        <translation>Quitar todo</translation>
     </message>
     <message>
         <source>To get started, please drag and drop files here or add them by clicking + button.</source>

@@ -36,12 +36,16 @@
         <translation>Afficher le journal dans l'Explorateur</translation>
     </message>
     <message>
+        <source>Show Log in File Manager</source>
+        <translation>Afficher le journal dans le gestionnaire de fichiers</translation>
+    </message>
+    <message>
         <source>Add Files...</source>
         <translation>Ajouter des fichiers...</translation>
     </message>
     <message>
         <source>Clear All</source>
-        <translation>Tout effacer</translation>
+        <translation>Tout retirer</translation>
     </message>
     <message>
         <source>Select All</source>
@@ -84,7 +88,7 @@
     </message>
     <message>
         <source>Small File Size</source>
-        <translation>Petite taille de fichier</translation>
+        <translation>Fichier de petite taille</translation>
     </message>
     <message>
         <source>High compression, low quality.</source>
@@ -92,7 +96,7 @@
     </message>
     <message>
         <source>Medium File Size</source>
-        <translation>Taille de fichier moyenne</translation>
+        <translation>Fichier de taille moyenne</translation>
     </message>
     <message>
         <source>Medium compression, medium quality.</source>
@@ -100,7 +104,7 @@
     </message>
     <message>
         <source>Large File Size</source>
-        <translation>Grande taille de fichier</translation>
+        <translation>Fichier de grande taille</translation>
     </message>
     <message>
         <source>Low compression, high quality.</source>
@@ -166,7 +170,7 @@
     </message>
     <message>
         <source>%1 Pages</source>
-        <translation>%1 pages</translation>
+        <translation>Pages : %1</translation>
     </message>
 </context>
 <context>
@@ -204,11 +208,11 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation>Supprimer</translation>
+        <translation>Retirer</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation>Effacer</translation>
+        <translation>Tout retirer</translation>
     </message>
     <message>
         <source>To get started, please drag and drop files here or add them by clicking + button.</source>

@@ -36,12 +36,16 @@
         <translation>Mostra il registro in Esplora risorse</translation>
     </message>
     <message>
+        <source>Show Log in File Manager</source>
+        <translation>Mostra il registro nel gestore di file</translation>
+    </message>
+    <message>
         <source>Add Files...</source>
         <translation>Aggiungi file...</translation>
     </message>
     <message>
         <source>Clear All</source>
-        <translation>Cancella tutto</translation>
+        <translation>Rimuovi tutto</translation>
     </message>
     <message>
         <source>Select All</source>
@@ -162,7 +166,7 @@
     </message>
     <message>
         <source>%1 Pages</source>
-        <translation>%1 pagine</translation>
+        <translation>Pagine: %1</translation>
     </message>
 </context>
 <context>
@@ -200,11 +204,11 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation>Elimina</translation>
+        <translation>Rimuovi</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation>Cancella</translation>
+        <translation>Rimuovi tutto</translation>
     </message>
     <message>
         <source>To get started, please drag and drop files here or add them by clicking + button.</source>

@@ -36,6 +36,10 @@
         <translation>エクスプローラーでログを表示</translation>
     </message>
     <message>
+        <source>Show Log in File Manager</source>
+        <translation>ファイルマネージャーでログを表示</translation>
+    </message>
+    <message>
         <source>Add Files...</source>
         <translation>ファイルを追加...</translation>
     </message>
@@ -162,7 +166,7 @@
     </message>
     <message>
         <source>%1 Pages</source>
-        <translation>%1 ページ</translation>
+        <translation>ページ数：%1</translation>
     </message>
 </context>
 <context>
@@ -258,7 +262,7 @@
     </message>
     <message>
         <source>Note</source>
-        <translation>お知らせ</translation>
+        <translation>注意</translation>
     </message>
     <message>
         <source>A new version of %1 is available! <byte value="xd"/>
