@@ -2,7 +2,6 @@
 #   :/resource/style.qss                    the application style sheet
 #   :/resource/<image>                      images rendered from the SVG sources in images/
 #   :/translations/language/Translation_<code>.qm   the program's catalogues, built from the .ts files
-#                                           (the six languages and the English corrections)
 #   :/translations/language/qt_<code>.qm    Qt's own catalogues and the files they load
 # Forms, style sheets and the language switcher name these paths literally.
 
@@ -74,10 +73,8 @@ endforeach()
 
 # --- The program's catalogues ------------------------------------------------------------------
 set(PRESSVANE_LANGUAGE_CODES fr pt it de es ja)
-# English shows the source texts; its small catalogue words only the texts whose source reads
-# wrong for some values. Qt has no English catalogue to carry.
 set(_ts_files "")
-foreach(_code IN LISTS PRESSVANE_LANGUAGE_CODES ITEMS en)
+foreach(_code IN LISTS PRESSVANE_LANGUAGE_CODES)
     list(APPEND _ts_files ${PROJECT_SOURCE_DIR}/translations/language/Translation_${_code}.ts)
 endforeach()
 set_source_files_properties(${_ts_files} PROPERTIES OUTPUT_LOCATION ${_resource_out}/translations)

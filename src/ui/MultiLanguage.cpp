@@ -58,11 +58,9 @@ void MultiLanguage::languageSwitch(int language)
         m_appTranslator.load(QStringLiteral(":/translations/language/Translation_") + code + QStringLiteral(".qm"));
         m_qtTranslator.load(QStringLiteral(":/translations/language/qt_") + code + QStringLiteral(".qm"));
     } else {
-        // A source text such as "%1 Pages" reads wrong for some values ("1 Pages"); the English
-        // catalogue words those few differently and leaves every other text to its source.
-        m_appTranslator.load(QStringLiteral(":/translations/language/Translation_en.qm"));
         // Loading empty data discards what a translator holds and loads nothing. (Loading an
         // empty file name would do the same, unless a file named ".qm" lies in the working folder.)
+        m_appTranslator.load(static_cast<const uchar*>(nullptr), 0);
         m_qtTranslator.load(static_cast<const uchar*>(nullptr), 0);
     }
     emit languageChanged();

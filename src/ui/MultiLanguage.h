@@ -21,9 +21,8 @@ public:
 
     // Switches to the language stored by RegistryTool.
     void initAppLanguage();
-    // Loads the catalogues of `language` and announces the switch, also when the language was
-    // already in use. Stores nothing. English and unknown numbers show the source texts, but for
-    // the few that the English catalogue words differently; Qt's translator is then empty.
+    // Loads the catalogues of `language` (both translators empty for English and for unknown
+    // numbers) and announces the switch, also when the language was already in use. Stores nothing.
     void languageSwitch(int language);
     // `link` with the stored language's path segment ("fr/", ..., "jp/") inserted right after its
     // host part; English links come back unchanged.

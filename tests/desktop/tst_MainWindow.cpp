@@ -384,19 +384,19 @@ void tst_MainWindow::languageSwitchRetranslates()
 {
     m_window->add_pdf_files({makePdf(QStringLiteral("lang.pdf"), 3)});
     auto* pages = child<QLabel>(list()->itemWidget(list()->item(0)), "label_pages");
-    QCOMPARE(pages->text(), QStringLiteral("Pages: 3"));
+    QCOMPARE(pages->text(), QStringLiteral("3 Pages"));
     QCOMPARE(ui<QPushButton>("btn_compress")->text(), QStringLiteral("Compress"));
 
     MultiLanguage::instance()->languageSwitch(5); // German
     QVERIFY(ui<QPushButton>("btn_compress")->text() != QStringLiteral("Compress"));
     QVERIFY(ui<QLabel>("label")->text() != QStringLiteral("Output Folder"));
     QVERIFY(ui<QLabel>("noteText_2")->text() != QStringLiteral("To get started, please drag and drop files here or add them by clicking + button."));
-    QVERIFY(pages->text() != QStringLiteral("Pages: 3"));
+    QVERIFY(pages->text() != QStringLiteral("3 Pages"));
     QVERIFY(pages->text().contains(QLatin1Char('3')));
 
     MultiLanguage::instance()->languageSwitch(1);
     QCOMPARE(ui<QPushButton>("btn_compress")->text(), QStringLiteral("Compress"));
-    QCOMPARE(pages->text(), QStringLiteral("Pages: 3"));
+    QCOMPARE(pages->text(), QStringLiteral("3 Pages"));
 }
 
 QTEST_MAIN(tst_MainWindow)

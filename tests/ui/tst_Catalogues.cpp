@@ -1,12 +1,10 @@
 // The program's translation catalogues: every text the windows show is there, translated in all
-// six languages with the source's placeholders, in the words a desktop program uses in each; the
-// small English catalogue words only texts of the program.
+// six languages with the source's placeholders, in the words a desktop program uses in each.
 
 #include "TsCatalogue.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -215,7 +213,6 @@ void tst_Catalogues::catalogueLanguages_data()
     QTest::newRow("de") << "de" << "de_DE";
     QTest::newRow("es") << "es" << "es_ES";
     QTest::newRow("ja") << "ja" << "ja_JP";
-    QTest::newRow("en") << "en" << "en_US";
 }
 
 void tst_Catalogues::catalogueLanguages()
@@ -278,8 +275,6 @@ void tst_Catalogues::pageCount_data()
     QTest::addColumn<QString>("expected");
 
     // The number stands after a label, so one form is right for every count.
-    QTest::newRow("English, one page") << "en" << 1 << "Pages: 1";
-    QTest::newRow("English, twelve pages") << "en" << 12 << "Pages: 12";
     QTest::newRow("French, one page") << "fr" << 1 << QStringLiteral("Pages\u00a0: 1"); // no break before the colon
     QTest::newRow("Portuguese, one page") << "pt" << 1 << "Páginas: 1";
     QTest::newRow("Italian, one page") << "it" << 1 << "Pagine: 1";
@@ -350,20 +345,6 @@ void tst_Catalogues::programSourcesAreTranslated()
         problems << findCatalogueProblems(texts, readTsFile(path), QFileInfo(path).fileName());
     }
 
-    // The English catalogue words a few of these texts and nothing else.
-    const TsFile english = readTsFile(catalogueSource(QStringLiteral("en")));
-    QVERIFY2(english.error.isEmpty(), qPrintable(english.error));
-    QVERIFY(!english.messages.isEmpty());
-    QSet<QString> programTexts;
-    for (const TsMessage& text : texts)
-        programTexts.insert(text.context + QLatin1Char('|') + text.source);
-    for (const TsMessage& message : english.messages) {
-        const QString where = QStringLiteral("Translation_en.ts: [%1] \"%2\"").arg(message.context, message.source);
-        if (!programTexts.contains(message.context + QLatin1Char('|') + message.source))
-            problems << where + QStringLiteral(" is no text of the program");
-        else if (!message.finished || placeholdersOf(message.translation) != placeholdersOf(message.source))
-            problems << where + QStringLiteral(" is untranslated or changes its placeholders");
-    }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 

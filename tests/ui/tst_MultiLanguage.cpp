@@ -1,6 +1,5 @@
 // Switching the interface language: both catalogues load, texts and Qt's standard buttons
-// change, English shows the source texts but for the few its own catalogue words, every switch
-// is announced, links gain their segment.
+// change, English empties both translators, every switch is announced, links gain their segment.
 
 #include "MultiLanguage.h"
 #include "RegistryTool.h"
@@ -19,24 +18,22 @@
 
 namespace {
 
-// One text of each context the catalogues hold, and what English shows for it.
+// One text of each context the catalogues hold.
 struct Sample
 {
     const char* context;
     const char* source;
-    const char* english;
 };
 
 const Sample kSamples[] = {
-    {"AppMenu", "Check for Updates", "Check for Updates"},
-    {"CompressSettingWidget", "Apply to all", "Apply to all"},
-    {"EnterPassword", "Incorrect Password", "Incorrect Password"},
-    {"FileItemWidget", "%1 Pages", "Pages: %1"}, // "1 Pages" would be wrong
-    {"GLanguage", "Requests are too frequent, please try again later.",
-     "Requests are too frequent, please try again later."},
-    {"MainWindow", "Output Folder", "Output Folder"},
-    {"QAbout", "More Info", "More Info"},
-    {"QNetWorkProcess", "Software Update", "Software Update"},
+    {"AppMenu", "Check for Updates"},
+    {"CompressSettingWidget", "Apply to all"},
+    {"EnterPassword", "Incorrect Password"},
+    {"FileItemWidget", "%1 Pages"},
+    {"GLanguage", "Requests are too frequent, please try again later."},
+    {"MainWindow", "Output Folder"},
+    {"QAbout", "More Info"},
+    {"QNetWorkProcess", "Software Update"},
 };
 
 QString yesButtonText()
@@ -49,7 +46,7 @@ QString yesButtonText()
 void expectEnglish()
 {
     for (const Sample& sample : kSamples)
-        QCOMPARE(QCoreApplication::translate(sample.context, sample.source), QString::fromUtf8(sample.english));
+        QCOMPARE(QCoreApplication::translate(sample.context, sample.source), QString::fromUtf8(sample.source));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
     QCOMPARE(yesButtonText(), QStringLiteral("&Yes"));
 }
@@ -67,8 +64,8 @@ private slots:
     void qtCataloguesLoadWithTheFilesTheyName();
     void switchTranslates_data();
     void switchTranslates();
-    void otherNumbersShowEnglish_data();
-    void otherNumbersShowEnglish();
+    void otherNumbersEmptyBothTranslators_data();
+    void otherNumbersEmptyBothTranslators();
     void englishIgnoresCatalogueFileInWorkingFolder();
     void everySwitchIsAnnounced();
     void switchStoresNothing();
@@ -84,12 +81,9 @@ void tst_MultiLanguage::initTestCase()
     QCOMPARE(MultiLanguage::m_instance, MultiLanguage::instance());
 }
 
-// Before the first switch both translators are empty: every text is its source.
 void tst_MultiLanguage::startsInEnglish()
 {
-    for (const Sample& sample : kSamples)
-        QCOMPARE(QCoreApplication::translate(sample.context, sample.source), QString::fromUtf8(sample.source));
-    QCOMPARE(yesButtonText(), QStringLiteral("&Yes"));
+    expectEnglish();
 }
 
 void tst_MultiLanguage::qtCataloguesLoadWithTheFilesTheyName_data()
@@ -165,7 +159,7 @@ void tst_MultiLanguage::switchTranslates()
     expectEnglish();
 }
 
-void tst_MultiLanguage::otherNumbersShowEnglish_data()
+void tst_MultiLanguage::otherNumbersEmptyBothTranslators_data()
 {
     QTest::addColumn<int>("language");
     QTest::newRow("0") << 0;
@@ -174,7 +168,7 @@ void tst_MultiLanguage::otherNumbersShowEnglish_data()
     QTest::newRow("large") << 1000;
 }
 
-void tst_MultiLanguage::otherNumbersShowEnglish()
+void tst_MultiLanguage::otherNumbersEmptyBothTranslators()
 {
     QFETCH(int, language);
     MultiLanguage::instance()->languageSwitch(5);
@@ -183,8 +177,7 @@ void tst_MultiLanguage::otherNumbersShowEnglish()
     expectEnglish();
 }
 
-// English loads its catalogue by its full resource path: a catalogue named ".qm" in the working
-// folder stays unread.
+// English loads no file at all: a catalogue named ".qm" in the working folder stays unread.
 void tst_MultiLanguage::englishIgnoresCatalogueFileInWorkingFolder()
 {
     QTemporaryDir folder;
