@@ -1,9 +1,11 @@
 #include "AppPreferences.h"
 
+#include "OwnerOnlyPaths.h"
 #include "ProductConstants.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 AppPreferences* AppPreferences::m_instance = nullptr;
@@ -29,19 +31,26 @@ QString AppPreferences::configFilePath()
 {
     const QString path = QDir::homePath() + g_configDirPath + QStringLiteral("Pressvane.ini");
     // Touch: creates the empty file when the folder exists, never truncates. When the folder is
-    // missing this fails quietly and QSettings creates both on its first write.
+    // missing this fails quietly and the first write creates both.
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Append);
     file.close();
+    // Folder and file may come from a version that left them readable to others.
+    OwnerOnlyPaths::restrictFolder(QFileInfo(path).path());
+    OwnerOnlyPaths::restrictFile(path);
     return path;
 }
 
 void AppPreferences::writeValue(const QString& group, const QString& key, const QVariant& value)
 {
+    // QSettings would create a missing folder readable to others; a file it creates is
+    // restricted after its first write and keeps that mode through later rewrites.
+    OwnerOnlyPaths::makeFolder(QFileInfo(m_settings->fileName()).path());
     m_settings->beginGroup(group);
     m_settings->setValue(key, value);
     m_settings->sync();
     m_settings->endGroup();
+    OwnerOnlyPaths::restrictFile(m_settings->fileName());
 }
 
 QString AppPreferences::getOutputFolder()

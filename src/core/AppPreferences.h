@@ -34,7 +34,8 @@ public:
     static AppPreferences* m_instance;
 
 private:
-    // The file's path below the home folder; also creates the file, empty, when its folder exists.
+    // The file's path below the home folder; also creates the file, empty, when its folder exists,
+    // and restricts an existing folder and file to their owner.
     static QString configFilePath();
 
     void writeValue(const QString& group, const QString& key, const QVariant& value);

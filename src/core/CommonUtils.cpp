@@ -57,12 +57,14 @@ bool CommonUtils::duplicateFilenameHandle(const QString& dir, QString& name, int
 
 double CommonUtils::getNonRoundingNumber(double v, int d)
 {
+    if (!std::isfinite(v))
+        return v;
     // Printing ten more decimals than kept lets the printer absorb the binary representation
     // error before the digits are cut: 0.29 stays 0.29 instead of becoming 0.28.
     const QString text = QString::number(std::fabs(v), 'f', d + 10);
-    const int dot = text.indexOf(QLatin1Char('.'));
-    const int integerPart = text.left(dot).toInt();
-    const int fraction = text.mid(dot + 1).chopped(10).toInt();
-    const double result = integerPart + fraction / std::pow(10.0, d);
+    // The printed digits are exact for any magnitude, so the cut text read back as one number
+    // is the double nearest to the truncated value: no integer type limits the whole part.
+    const QString kept = text.chopped(d == 0 ? 11 : 10);
+    const double result = kept.toDouble();
     return v < 0 ? -result : result;
 }

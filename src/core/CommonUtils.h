@@ -16,5 +16,7 @@ public:
     static bool duplicateFilenameHandle(const QString& dir, QString& name, int n = 0);
 
     // v truncated toward zero to d decimals (0..9): getNonRoundingNumber(1.999, 2) == 1.99.
+    // Holds for every finite double, however large; the result is the double nearest to the cut
+    // decimal value.
     static double getNonRoundingNumber(double v, int d);
 };

@@ -1,5 +1,7 @@
 #include "Logger.h"
 
+#include "OwnerOnlyPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -161,6 +163,8 @@ bool writeHtmlLine(HandlerState& state, const QString& path, const QString& html
         const bool existed = state.file.exists();
         if (!state.file.open(QIODevice::WriteOnly | QIODevice::Append))
             return false;
+        // The owner's alone, also a file an earlier version left readable to others.
+        state.file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (!existed)
             state.file.write((logTemplate + QStringLiteral("\r\n")).toUtf8());
     }
@@ -227,9 +231,9 @@ void initLog(const QString& logDirPath, int maxCount, bool asyncHandler)
     if (asyncHandler)
         qInstallMessageHandler(outputMessageAsync);
 
+    // Created for the owner alone, or restricted to the owner when it exists.
+    OwnerOnlyPaths::makeFolder(gLogDir);
     QDir dir(gLogDir);
-    if (!dir.exists())
-        dir.mkpath(gLogDir);
 
     // The names begin with the date and hour, so the first names are the oldest files.
     QStringList names = dir.entryList(QDir::Files, QDir::Name);

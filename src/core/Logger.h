@@ -19,6 +19,8 @@ extern const QString logTemplate;
 // logDirPath is below the home folder and begins with "/". With asyncHandler true the log's
 // message handler replaces Qt's for every thread. Creates the folder when missing, then deletes
 // the non-hidden files (not folders) with the smallest names until at most maxCount remain.
+// The folder is the owner's alone (0700, an existing one restricted), as is each file the
+// handler opens (0600).
 void initLog(const QString& logDirPath, int maxCount, bool asyncHandler);
 
 // The time source of the handler; null restores the system's local time. For tests.

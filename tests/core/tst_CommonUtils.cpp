@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 class tst_CommonUtils : public QObject
 {
     Q_OBJECT
@@ -121,6 +123,15 @@ void tst_CommonUtils::getNonRoundingNumber_data()
     QTest::newRow("within printing precision carries up") << 0.99999999999996 << 2 << 1.0;
     QTest::newRow("nine decimals") << 3.1415926535897 << 9 << 3.141592653;
     QTest::newRow("zero") << 0.0 << 2 << 0.0;
+    QTest::newRow("just past 32 bits keeps its fraction") << 2147483648.5 << 2 << 2147483648.5;
+    QTest::newRow("four gibibytes and a fraction") << 4294967296.129 << 2 << 4294967296.12;
+    QTest::newRow("negative past 32 bits") << -3000000000.567 << 2 << -3000000000.56;
+    QTest::newRow("a terabyte") << 1e12 << 2 << 1e12;
+    QTest::newRow("a petabyte and a quarter") << 1e15 + 0.25 << 2 << 1e15 + 0.25;
+    QTest::newRow("two to the 53") << 9007199254740992.0 << 2 << 9007199254740992.0;
+    QTest::newRow("past two to the 53") << 9007199254740994.0 << 9 << 9007199254740994.0;
+    QTest::newRow("largest double") << std::numeric_limits<double>::max() << 0
+                                    << std::numeric_limits<double>::max();
 }
 
 void tst_CommonUtils::getNonRoundingNumber()
@@ -128,7 +139,9 @@ void tst_CommonUtils::getNonRoundingNumber()
     QFETCH(double, value);
     QFETCH(int, decimals);
     QFETCH(double, expected);
-    QCOMPARE(CommonUtils::getNonRoundingNumber(value, decimals), expected);
+    // Exact: a fuzzy comparison would hide a lost fraction on a large number.
+    const double result = CommonUtils::getNonRoundingNumber(value, decimals);
+    QCOMPARE(QString::number(result, 'g', 17), QString::number(expected, 'g', 17));
 }
 
 QTEST_GUILESS_MAIN(tst_CommonUtils)

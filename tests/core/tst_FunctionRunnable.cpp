@@ -61,22 +61,33 @@ void tst_FunctionRunnable::signalsReachTheGuiThreadInOrder()
     if (!inputPresent)
         QVERIFY(QFile::remove(input));
 
-    // The receiver lives in this (GUI) thread, as the rows and the main window do.
+    // The receiver lives in this (GUI) thread, as the rows and the main window do, and notes the
+    // thread its code runs on: a direct call from the pool thread would keep the order too.
     QStringList seen;
+    QSet<QThread*> receiverThreads;
+    const auto note = [&](const char* name) {
+        seen << QLatin1String(name);
+        receiverThreads.insert(QThread::currentThread());
+    };
     int finishedCode = 42;
-    connect(&item, &FileItem::processing, this, [&] { seen << QStringLiteral("processing"); });
-    connect(&item, &PDFFileItem::CompressedInfo, this, [&] { seen << QStringLiteral("CompressedInfo"); });
-    connect(&item, &FileItem::outputFileSignal, this, [&] { seen << QStringLiteral("outputFileSignal"); });
-    connect(&item, &FileItem::processFinishedSignal, this, [&] { seen << QStringLiteral("processFinishedSignal"); });
+    connect(&item, &FileItem::processing, this, [&] { note("processing"); });
+    connect(&item, &PDFFileItem::CompressedInfo, this, [&] { note("CompressedInfo"); });
+    connect(&item, &FileItem::outputFileSignal, this, [&] { note("outputFileSignal"); });
+    connect(&item, &FileItem::processFinishedSignal, this, [&] { note("processFinishedSignal"); });
+    // The task itself runs elsewhere: it starts its item from a pool thread.
+    QThread* taskThread = nullptr;
+    connect(&item, &FileItem::processing, [&taskThread] { taskThread = QThread::currentThread(); });
 
     auto* task = new FunctionRunnable(FunctionMode(mode), &item, dir.filePath(QStringLiteral("out")));
-    connect(task, &FunctionRunnable::finished, this, [&](int c) { seen << QStringLiteral("finished"); finishedCode = c; });
+    connect(task, &FunctionRunnable::finished, this, [&](int c) { note("finished"); finishedCode = c; });
     connect(task, &FunctionRunnable::finished, &item, &FileItem::fileProcessFinished);
     QThreadPool pool;
     pool.start(task);
     QTRY_COMPARE(seen.size(), expected.size());
     pool.waitForDone();
     QCOMPARE(seen, expected);
+    QVERIFY(taskThread && taskThread != QCoreApplication::instance()->thread());
+    QCOMPARE(receiverThreads, QSet<QThread*>{QCoreApplication::instance()->thread()});
     if (code == 1)
         QVERIFY(finishedCode != 0 && finishedCode != -1);
     else
