@@ -10,6 +10,31 @@
 
 #include <memory>
 
+namespace {
+
+// Keeps writing piece to socket until the client goes away: one piece every everyMs, or, at 0,
+// a new piece whenever the socket has sent most of what it holds, so that the server's own
+// buffer stays small while the client gets all that loopback carries.
+void feed(QTcpSocket* socket, const QByteArray& piece, int everyMs)
+{
+    if (everyMs > 0) {
+        auto* timer = new QTimer(socket);
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, piece] { socket->write(piece); });
+        timer->start(everyMs);
+        return;
+    }
+    auto topUp = [socket, piece] {
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 2 * piece.size()) {
+            socket->write(piece);
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+    topUp();
+}
+
+} // namespace
+
 TestHttpServer::Answer TestHttpServer::reply(int status, const QByteArray& body, const QByteArray& reason)
 {
     Answer answer;
@@ -23,6 +48,15 @@ TestHttpServer::Answer TestHttpServer::silence()
 {
     Answer answer;
     answer.hold = true;
+    return answer;
+}
+
+TestHttpServer::Answer TestHttpServer::endless(const QByteArray& head, const QByteArray& piece, int everyMs)
+{
+    Answer answer;
+    answer.raw = head;
+    answer.stream = piece;
+    answer.streamEveryMs = everyMs;
     return answer;
 }
 
@@ -83,6 +117,12 @@ int TestHttpServer::droppedByClient() const
     return m_dropped;
 }
 
+int TestHttpServer::openConnections() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_open;
+}
+
 void TestHttpServer::accept()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
@@ -97,9 +137,14 @@ void TestHttpServer::serve(QTcpSocket* socket)
     auto closedByServer = std::make_shared<bool>(false);
     auto received = std::make_shared<QByteArray>();
 
+    {
+        QMutexLocker lock(&m_mutex);
+        ++m_open;
+    }
     QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket, closedByServer] {
+        QMutexLocker lock(&m_mutex);
+        --m_open;
         if (!*closedByServer) {
-            QMutexLocker lock(&m_mutex);
             ++m_dropped;
         }
         socket->deleteLater();
@@ -134,6 +179,10 @@ void TestHttpServer::serve(QTcpSocket* socket)
                 return;
             }
             guarded->write(answer.raw);
+            if (!answer.stream.isEmpty()) {
+                feed(guarded, answer.stream, answer.streamEveryMs);
+                return;
+            }
             if (!answer.hold) {
                 *closedByServer = true;
                 guarded->disconnectFromHost();

@@ -11,9 +11,10 @@ class QTcpServer;
 class QTcpSocket;
 
 // A small HTTP server on 127.0.0.1 for the web-service tests. It runs in a thread of its own, so
-// a client waiting in a nested event loop really waits on the network. Each request path gets
-// a scripted answer: raw bytes, sent after a delay, after which the connection is closed or
-// held open (a server that never finishes its answer).
+// a client waiting in a nested event loop really waits on the network, and a hostile answer
+// really arrives as fast as loopback carries it. Each request path gets a scripted answer: raw
+// bytes, sent after a delay, after which the connection is closed, held open (a server that
+// never finishes its answer) or fed with the same piece again and again until the client goes.
 class TestHttpServer : public QObject
 {
     Q_OBJECT
@@ -23,12 +24,18 @@ public:
         QByteArray raw;     // sent as it is; may be empty or a partial reply
         int delayMs = 0;    // wait before sending
         bool hold = false;  // keep the connection open afterwards instead of closing it
+        // When set, sent after raw again and again, never ending: every streamEveryMs
+        // milliseconds, or as fast as the client takes it when that is 0.
+        QByteArray stream;
+        int streamEveryMs = 0;
     };
 
     // A complete reply with Content-Length, closed after sending.
     static Answer reply(int status, const QByteArray& body, const QByteArray& reason = QByteArray());
     // Accepts the request and never answers.
     static Answer silence();
+    // Sends head, then piece after piece for as long as the client listens.
+    static Answer endless(const QByteArray& head, const QByteArray& piece, int everyMs = 0);
 
     TestHttpServer();
     ~TestHttpServer() override;
@@ -47,6 +54,8 @@ public:
     QByteArray lastHeaders() const;
     // Connections the client closed before the server had finished with them.
     int droppedByClient() const;
+    // Connections the server still has open.
+    int openConnections() const;
 
 private:
     void accept();
@@ -62,4 +71,5 @@ private:
     QStringList m_requests;
     QByteArray m_lastHeaders;
     int m_dropped = 0;
+    int m_open = 0;
 };

@@ -4,11 +4,77 @@
 #include "TestHttpServer.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QtTest>
 
+#include <zlib.h>
+
+#include <ctime>
+
 Q_DECLARE_METATYPE(TestHttpServer::Answer)
+
+namespace {
+
+// Peak memory growth of this process from the moment it is made: the kernel's high-water mark
+// of resident memory is reset to the current resident size first.
+class PeakMemory
+{
+public:
+    PeakMemory()
+    {
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        m_resetWorked = reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
+        m_startKiB = statusKiB("VmRSS:");
+    }
+    bool resetWorked() const { return m_resetWorked; }
+    qint64 growthKiB() const { return statusKiB("VmHWM:") - m_startKiB; }
+
+private:
+    static qint64 statusKiB(const QByteArray& field)
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith(field))
+                return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong();
+        }
+        return -1;
+    }
+
+    bool m_resetWorked = false;
+    qint64 m_startKiB = 0;
+};
+
+// Processor time this process has used, all its threads together.
+qint64 processorTimeMs()
+{
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
+}
+
+// A gzip member that inflates to `size` zero bytes.
+QByteArray gzipOfZeros(int size)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray zeros(size, '\0');
+    QByteArray out(int(deflateBound(&stream, uLong(size))), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(zeros.data());
+    stream.avail_in = uInt(size);
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.truncate(int(stream.total_out));
+    deflateEnd(&stream);
+    return result == Z_STREAM_END ? out : QByteArray();
+}
+
+} // namespace
 
 class tst_QNetWorkProcess : public QObject
 {
@@ -20,6 +86,8 @@ private slots:
     void shareInstanceKeepsTheFirst();
     void httpGET_data();
     void httpGET();
+    void hostileAnswers_data();
+    void hostileAnswers();
     void connectionRefused();
     void refusedUrlsMakeNoRequest_data();
     void refusedUrlsMakeNoRequest();
@@ -98,6 +166,23 @@ void tst_QNetWorkProcess::httpGET_data()
         << S::reply(200, QByteArray("{\"code\":201}\0{\"code\":400}", 25)) << 200 << R"({"code":201})" << false
         << false << 0 << bounded;
     QTest::newRow("empty 204") << S::reply(204, "") << 204 << "" << false << false << 0 << bounded;
+
+    S::Answer chunked;
+    chunked.raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                  "5;name=value\r\n{\"cod\r\n7\r\ne\":201}\r\n0\r\nX-Trailer: 1\r\n\r\n";
+    QTest::newRow("chunked body is joined") << chunked << 200 << R"({"code":201})" << false << false << 0
+                                            << bounded;
+    S::Answer interim;
+    interim.raw = "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n{\"code\":201}";
+    QTest::newRow("interim 100 reply is passed over") << interim << 200 << R"({"code":201})" << false << false
+                                                      << 0 << bounded;
+    S::Answer bareLineEnds;
+    bareLineEnds.raw = "HTTP/1.0 200 OK\nContent-Type: application/json\n\n{\"code\":201}";
+    QTest::newRow("bare line ends, body until the server closes")
+        << bareLineEnds << 200 << R"({"code":201})" << false << false << 0 << bounded;
+    S::Answer garbage;
+    garbage.raw = "SSH-2.0-OpenSSH_9.2\r\n\r\n";
+    QTest::newRow("not an HTTP reply") << garbage << 0 << "" << true << false << 0 << bounded;
 
     S::Answer redirect;
     redirect.raw = "HTTP/1.1 302 Found\r\nLocation: /elsewhere/\r\nContent-Length: 5\r\nConnection: close\r\n\r\nmoved";
@@ -189,6 +274,82 @@ void tst_QNetWorkProcess::httpGET()
     if (dropped) {
         QTRY_COMPARE(m_server.droppedByClient(), droppedBefore + 1);
     }
+}
+
+void tst_QNetWorkProcess::hostileAnswers_data()
+{
+    // Whatever the server does, one call returns within its time limit and a small margin, the
+    // process's memory grows by little more than the reply cap, and when the call has returned
+    // the connection is closed and nothing works on for it. `status`/`response`: what the call
+    // gives; a response that is not compared is at most the cap.
+    QTest::addColumn<TestHttpServer::Answer>("answer");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("response");
+
+    using S = TestHttpServer;
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    const QByteArray block(64 * 1024, 'x');
+    const QString notCompared = QStringLiteral("(not compared)");
+
+    QTest::newRow("endless header line") << S::endless(head + "X-Filler: ", block) << 0 << notCompared;
+    QTest::newRow("trickled header") << S::endless(head + "X-Filler: ", "x", 100) << 0 << "";
+    QTest::newRow("endless body at full speed") << S::endless(head + "\r\n", block) << 0 << notCompared;
+    QTest::newRow("endless chunked body at full speed")
+        << S::endless(head + "Transfer-Encoding: chunked\r\n\r\n",
+                      QByteArray::number(block.size(), 16) + "\r\n" + block + "\r\n")
+        << 0 << notCompared;
+    QTest::newRow("trickled body, a byte every 100 ms")
+        << S::endless(head + "Content-Length: 100000\r\n\r\n", "x", 100) << 0 << notCompared;
+
+    const QByteArray bomb = gzipOfZeros(256 * 1024 * 1024);
+    QVERIFY(!bomb.isEmpty() && bomb.size() < 1024 * 1024);
+    S::Answer gzip;
+    gzip.raw = head + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(bomb.size())
+               + "\r\nConnection: close\r\n\r\n" + bomb;
+    QTest::newRow("gzip bomb is refused") << gzip << 0 << "";
+
+    S::Answer lateButWhole = S::reply(200, R"({"code":201})");
+    lateButWhole.delayMs = 2800;
+    QTest::newRow("complete answer after 2.8 s is returned") << lateButWhole << 200 << R"({"code":201})";
+}
+
+void tst_QNetWorkProcess::hostileAnswers()
+{
+    QFETCH(TestHttpServer::Answer, answer);
+    QFETCH(int, status);
+    QFETCH(QString, response);
+
+    static int row = 0;
+    const QString path = QStringLiteral("/hostile/%1/").arg(++row);
+    m_server.setAnswer(path, answer);
+    QNetWorkProcess* process = QNetWorkProcess::shareInstance(m_tmp.path());
+
+    QString gotResponse = QStringLiteral("stale");
+    int gotStatus = -1;
+    const PeakMemory memory;
+    QVERIFY(memory.resetWorked());
+    QElapsedTimer clock;
+    clock.start();
+    process->httpGET(m_server.base() + path, gotResponse, gotStatus);
+    const qint64 waited = clock.elapsed();
+    const qint64 grownKiB = memory.growthKiB();
+    qInfo("returned after %lld ms, memory grew by %lld KiB", waited, grownKiB);
+
+    QCOMPARE(gotStatus, status);
+    if (response == QLatin1String("(not compared)"))
+        QVERIFY(gotResponse.size() <= QNetWorkProcess::kReplyLimit);
+    else
+        QCOMPARE(gotResponse, response);
+    QVERIFY2(waited <= 3500, qPrintable(QString::number(waited)));
+    QVERIFY2(grownKiB <= 32 * 1024, qPrintable(QString::number(grownKiB)));
+
+    // Nothing of the request goes on: the connection is closed, and the process (the server's
+    // thread included, which stops sending once the connection is gone) falls idle.
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.openConnections(), 0, 1000);
+    const qint64 busyBefore = processorTimeMs();
+    QTest::qWait(500);
+    const qint64 busy = processorTimeMs() - busyBefore;
+    QVERIFY2(busy < 100, qPrintable(QString::number(busy)));
 }
 
 void tst_QNetWorkProcess::connectionRefused()
