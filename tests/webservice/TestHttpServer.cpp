@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -12,9 +13,43 @@
 
 namespace {
 
+// Hands out its connections as TLS sockets that have begun the server's handshake when it has a
+// certificate, as plain sockets otherwise.
+class ListeningSocket : public QTcpServer
+{
+public:
+    ListeningSocket(const QSslCertificate& certificate, const QSslKey& key)
+        : m_certificate(certificate)
+        , m_key(key)
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        if (m_certificate.isNull()) {
+            QTcpServer::incomingConnection(descriptor);
+            return;
+        }
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setLocalCertificate(m_certificate);
+        socket->setPrivateKey(m_key);
+        socket->startServerEncryption();
+        addPendingConnection(socket);
+    }
+
+private:
+    QSslCertificate m_certificate;
+    QSslKey m_key;
+};
+
 // Keeps writing piece to socket until the client goes away: one piece every everyMs, or, at 0,
-// a new piece whenever the socket has sent most of what it holds, so that the server's own
-// buffer stays small while the client gets all that loopback carries.
+// a new piece whenever the socket has sent most of what it holds (after encryption too), so
+// that the server's own buffers stay small while the client gets all that loopback carries.
 void feed(QTcpSocket* socket, const QByteArray& piece, int everyMs)
 {
     if (everyMs > 0) {
@@ -24,12 +59,19 @@ void feed(QTcpSocket* socket, const QByteArray& piece, int everyMs)
         timer->start(everyMs);
         return;
     }
-    auto topUp = [socket, piece] {
-        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 2 * piece.size()) {
+    auto* tls = qobject_cast<QSslSocket*>(socket);
+    auto topUp = [socket, tls, piece] {
+        const qint64 pending = socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
+        if (socket->state() == QAbstractSocket::ConnectedState && pending < 2 * piece.size()) {
             socket->write(piece);
         }
     };
-    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+    // Queued: a socket may report written bytes from inside write().
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, topUp, Qt::QueuedConnection);
+    if (tls) {
+        QObject::connect(tls, &QSslSocket::encryptedBytesWritten, socket, topUp, Qt::QueuedConnection);
+    }
+    topUp();
     topUp();
 }
 
@@ -80,7 +122,7 @@ bool TestHttpServer::start(quint16 port)
     m_thread.start();
     bool listening = false;
     QMetaObject::invokeMethod(&m_worker, [this, &listening, port] {
-        m_server = new QTcpServer;
+        m_server = new ListeningSocket(m_certificate, m_key);
         QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] { accept(); });
         listening = m_server->listen(QHostAddress::LocalHost, port);
         m_port = m_server->serverPort();
@@ -88,9 +130,15 @@ bool TestHttpServer::start(quint16 port)
     return listening;
 }
 
+void TestHttpServer::useTls(const QSslCertificate& certificate, const QSslKey& key)
+{
+    m_certificate = certificate;
+    m_key = key;
+}
+
 QString TestHttpServer::base() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_certificate.isNull() ? "http" : "https").arg(m_port);
 }
 
 void TestHttpServer::setAnswer(const QString& path, const Answer& answer)

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QMutex>
 #include <QObject>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QStringList>
 #include <QThread>
 
@@ -40,9 +42,12 @@ public:
     TestHttpServer();
     ~TestHttpServer() override;
 
+    // Before start: speak HTTPS with this certificate and key instead of plain HTTP.
+    void useTls(const QSslCertificate& certificate, const QSslKey& key);
     // Listens on 127.0.0.1 on the given port, 0 for a free one; false when that failed.
     bool start(quint16 port = 0);
     quint16 port() const { return m_port; }
+    // "http://127.0.0.1:port", or https when it speaks TLS.
     QString base() const;
 
     // The answer for a path (without the query); paths without one get a 404.
@@ -65,6 +70,8 @@ private:
     QObject m_worker;               // lives in m_thread; the server's calls go through it
     QTcpServer* m_server = nullptr; // lives in m_thread
     quint16 m_port = 0;
+    QSslCertificate m_certificate;
+    QSslKey m_key;
 
     mutable QMutex m_mutex;
     QHash<QString, Answer> m_answers;

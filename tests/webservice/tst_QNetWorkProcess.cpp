@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QtTest>
@@ -88,18 +90,38 @@ private slots:
     void httpGET();
     void hostileAnswers_data();
     void hostileAnswers();
+    void tls_data();
+    void tls();
     void connectionRefused();
     void refusedUrlsMakeNoRequest_data();
     void refusedUrlsMakeNoRequest();
 
 private:
     TestHttpServer m_server;
+    TestHttpServer m_tlsServer; // HTTPS with a certificate for 127.0.0.1 that no one trusts
+    QSslCertificate m_tlsCertificate;
     QTemporaryDir m_tmp;
 };
 
 void tst_QNetWorkProcess::initTestCase()
 {
     QVERIFY(m_server.start());
+
+    // A self-signed certificate for the address 127.0.0.1, made for this run.
+    const QString key = m_tmp.filePath(QStringLiteral("key.pem"));
+    const QString certificate = m_tmp.filePath(QStringLiteral("certificate.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+                   "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate});
+    QVERIFY2(openssl.waitForFinished(60000) && openssl.exitCode() == 0, openssl.readAllStandardError().constData());
+    QFile keyFile(key);
+    QFile certificateFile(certificate);
+    QVERIFY(keyFile.open(QIODevice::ReadOnly) && certificateFile.open(QIODevice::ReadOnly));
+    m_tlsCertificate = QSslCertificate(&certificateFile);
+    QVERIFY(!m_tlsCertificate.isNull());
+    m_tlsServer.useTls(m_tlsCertificate, QSslKey(&keyFile, QSsl::Rsa));
+    QVERIFY(m_tlsServer.start());
 }
 
 void tst_QNetWorkProcess::constructorLines()
@@ -350,6 +372,67 @@ void tst_QNetWorkProcess::hostileAnswers()
     QTest::qWait(500);
     const qint64 busy = processorTimeMs() - busyBefore;
     QVERIFY2(busy < 100, qPrintable(QString::number(busy)));
+}
+
+void tst_QNetWorkProcess::tls_data()
+{
+    // `trusted`: the test's certificate is among the trusted ones (Qt's default configuration,
+    // which the library keeps). `host`: the name the URL gives for 127.0.0.1.
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<TestHttpServer::Answer>("answer");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("response"); // empty: an error text, whose wording is Qt's
+
+    const QByteArray block(64 * 1024, 'x');
+    QTest::newRow("trusted certificate: the reply") << true << "127.0.0.1" << TestHttpServer::reply(200, R"({"code":201})")
+                                                   << 200 << R"({"code":201})";
+    QTest::newRow("untrusted certificate: refused") << false << "127.0.0.1"
+                                                    << TestHttpServer::reply(200, R"({"code":201})") << 0 << "";
+    QTest::newRow("certificate of another name: refused") << true << "localhost"
+                                                          << TestHttpServer::reply(200, R"({"code":201})") << 0 << "";
+    QTest::newRow("endless body: cut off at the cap")
+        << true << "127.0.0.1" << TestHttpServer::endless("HTTP/1.1 200 OK\r\n\r\n", block) << 0
+        << QString(int(QNetWorkProcess::kReplyLimit), QLatin1Char('x'));
+}
+
+void tst_QNetWorkProcess::tls()
+{
+    QFETCH(bool, trusted);
+    QFETCH(QString, host);
+    QFETCH(TestHttpServer::Answer, answer);
+    QFETCH(int, status);
+    QFETCH(QString, response);
+
+    static int row = 0;
+    const QString path = QStringLiteral("/tls/%1/").arg(++row);
+    m_tlsServer.setAnswer(path, answer);
+    const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
+    if (trusted) {
+        QSslConfiguration trusting = original;
+        trusting.setCaCertificates(original.caCertificates() << m_tlsCertificate);
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+
+    QString gotResponse = QStringLiteral("stale");
+    int gotStatus = -1;
+    const PeakMemory memory;
+    QElapsedTimer clock;
+    clock.start();
+    QNetWorkProcess::shareInstance(m_tmp.path())
+        ->httpGET(QStringLiteral("https://%1:%2%3").arg(host).arg(m_tlsServer.port()).arg(path), gotResponse,
+                  gotStatus);
+    const qint64 waited = clock.elapsed();
+    QSslConfiguration::setDefaultConfiguration(original);
+
+    QCOMPARE(gotStatus, status);
+    if (response.isEmpty())
+        QVERIFY2(!gotResponse.isEmpty() && !gotResponse.contains(QLatin1String("code")), qPrintable(gotResponse));
+    else
+        QCOMPARE(gotResponse, response);
+    QVERIFY2(waited <= 3500, qPrintable(QString::number(waited)));
+    QVERIFY2(memory.growthKiB() <= 32 * 1024, qPrintable(QString::number(memory.growthKiB())));
+    QTRY_COMPARE_WITH_TIMEOUT(m_tlsServer.openConnections(), 0, 1000);
 }
 
 void tst_QNetWorkProcess::connectionRefused()
