@@ -285,10 +285,11 @@ void tst_QNetWorkProcess::httpGET()
         QCOMPARE(gotResponse, response);
     }
 
-    // Exactly one request went out, as a JSON GET with the query as given.
+    // Exactly one request went out, as a JSON GET with the query as given, for an unencoded body.
     QCOMPARE(m_server.requests().size(), requestsBefore + 1);
     QVERIFY(m_server.requests().constLast().endsWith(QLatin1String("/?product_id=22&version=5.3.0")));
     QVERIFY(m_server.lastHeaders().contains("content-type: application/json"));
+    QVERIFY(m_server.lastHeaders().contains("accept-encoding: identity"));
 
     QVERIFY2(waited >= leastWaitMs, qPrintable(QString::number(waited)));
     QVERIFY2(waited < mostWaitMs, qPrintable(QString::number(waited)));
