@@ -50,6 +50,14 @@ private:
     qint64 m_startKiB = 0;
 };
 
+// AddressSanitizer keeps freed memory in quarantine instead of reusing it, so memory growth
+// says nothing about the code under test in such a build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryMeasured = false;
+#else
+constexpr bool kMemoryMeasured = true;
+#endif
+
 // Processor time this process has used, all its threads together.
 qint64 processorTimeMs()
 {
@@ -364,7 +372,7 @@ void tst_QNetWorkProcess::hostileAnswers()
     else
         QCOMPARE(gotResponse, response);
     QVERIFY2(waited <= 3500, qPrintable(QString::number(waited)));
-    QVERIFY2(grownKiB <= 32 * 1024, qPrintable(QString::number(grownKiB)));
+    QVERIFY2(!kMemoryMeasured || grownKiB <= 32 * 1024, qPrintable(QString::number(grownKiB)));
 
     // Nothing of the request goes on: the connection is closed, and the process (the server's
     // thread included, which stops sending once the connection is gone) falls idle.
@@ -418,13 +426,16 @@ void tst_QNetWorkProcess::tls()
     QString gotResponse = QStringLiteral("stale");
     int gotStatus = -1;
     const PeakMemory memory;
+    QVERIFY(memory.resetWorked());
     QElapsedTimer clock;
     clock.start();
     QNetWorkProcess::shareInstance(m_tmp.path())
         ->httpGET(QStringLiteral("https://%1:%2%3").arg(host).arg(m_tlsServer.port()).arg(path), gotResponse,
                   gotStatus);
     const qint64 waited = clock.elapsed();
+    const qint64 grownKiB = memory.growthKiB();
     QSslConfiguration::setDefaultConfiguration(original);
+    qInfo("returned after %lld ms, memory grew by %lld KiB", waited, grownKiB);
 
     QCOMPARE(gotStatus, status);
     if (response.isEmpty())
@@ -432,7 +443,7 @@ void tst_QNetWorkProcess::tls()
     else
         QCOMPARE(gotResponse, response);
     QVERIFY2(waited <= 3500, qPrintable(QString::number(waited)));
-    QVERIFY2(memory.growthKiB() <= 32 * 1024, qPrintable(QString::number(memory.growthKiB())));
+    QVERIFY2(!kMemoryMeasured || grownKiB <= 32 * 1024, qPrintable(QString::number(grownKiB)));
     QTRY_COMPARE_WITH_TIMEOUT(m_tlsServer.openConnections(), 0, 1000);
 }
 
