@@ -12,6 +12,7 @@ packages=(
   fontconfig fonts-dejavu-core fonts-liberation fonts-ipafont-gothic
   xvfb xauth dbus-x11 x11-utils xdotool imagemagick python3-xlib
   time
+  zlib1g-dev openssl
   chromium
 )
 

@@ -20,6 +20,23 @@ namespace {
 
 const QString kIgnoreVersionKey = QStringLiteral("Ignore_version");
 
+// An offered version is shown in the question and may be stored as the one to skip: it must be
+// short, and one line, so that the question stays within the screen.
+constexpr int kLongestVersion = 64;
+
+bool isShowableVersion(const QString& version)
+{
+    if (version.isEmpty() || version.size() > kLongestVersion)
+        return false;
+    for (const QChar c : version) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            return false;
+    }
+    return true;
+}
+
 QString translatedNote(GLanguage::StringIndex index)
 {
     return QCoreApplication::translate("GLanguage", GLanguage::getString(index));
@@ -70,12 +87,14 @@ void QNetWorkProcess::checkUpdate()
                                      QMessageBox::Ok);
         return;
     }
-    if (ok && code == 400 && !newVersion.isEmpty()) {
+    if (ok && code == 400 && isShowableVersion(newVersion)) {
         offerNewVersion(newVersion, downloadUrl);
         return;
     }
+    // An offer without a usable version is incomplete: nothing to ask about.
     if (ok && code == 400)
-        locatedLine(qWarning(), "QNetWorkProcess", "checkUpdate", __LINE__) << "Update offer without a version";
+        locatedLine(qWarning(), "QNetWorkProcess", "checkUpdate", __LINE__)
+            << "Update offer without a usable version, characters:" << newVersion.size();
 
     if (!m_explicitCheck)
         return;
@@ -106,7 +125,8 @@ void QNetWorkProcess::offerNewVersion(const QString& newVersion, const QString& 
         m_updateSettings->setValue(kIgnoreVersionKey, newVersion);
         break;
     case QMessageBox::Yes: {
-        const QUrl link(downloadUrl, QUrl::StrictMode);
+        // Read as a browser reads an address: a blank in the path is taken as %20.
+        const QUrl link(downloadUrl.trimmed(), QUrl::TolerantMode);
         if (isWebLink(link))
             QDesktopServices::openUrl(link);
         else

@@ -8,6 +8,9 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
@@ -20,6 +23,8 @@ struct ShownBox
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     Qt::TextFormat textFormat = Qt::AutoText;
     QWidget* parent = nullptr;
+    QSize size;   // the box's own size, without the window frame
+    QRect screen; // the available area of its screen
 };
 
 // While it exists, answers every message box that becomes the active modal window with one
@@ -34,8 +39,10 @@ public:
             if (!box || !box->isVisible() || box == m_answering)
                 return;
             m_answering = box;
-            m_boxes << ShownBox{box->windowTitle(), box->text(),   box->standardButtons(),
-                                box->icon(),        box->textFormat(), box->parentWidget()};
+            const QRect screen = box->screen() ? box->screen()->availableGeometry() : QRect();
+            m_boxes << ShownBox{box->windowTitle(), box->text(),       box->standardButtons(),
+                                box->icon(),        box->textFormat(), box->parentWidget(),
+                                box->size(),        screen};
             if (QAbstractButton* button = box->button(answer))
                 button->click();
             else

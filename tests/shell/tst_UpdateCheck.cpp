@@ -101,6 +101,9 @@ private slots:
     void yesOpensOnlyWebLinks();
     void versionShownAsItStands_data();
     void versionShownAsItStands();
+    void incompleteOffers_data();
+    void incompleteOffers();
+    void longestVersionFitsTheScreen();
     void notesInTheInterfaceLanguage();
     void menuCheckIsExplicit();
 
@@ -283,6 +286,10 @@ void tst_UpdateCheck::yesOpensOnlyWebLinks_data()
 
     const QString https = QStringLiteral("https://downloads.example/pressvane/5.4.0/Pressvane.dmg");
     QTest::newRow("https link: opened") << https << QList<QUrl>{QUrl(https)};
+    QTest::newRow("blank in the path: opened, as %20")
+        << "https://downloads.example/Pressvane 5.4.0.dmg"
+        << QList<QUrl>{QUrl::fromEncoded("https://downloads.example/Pressvane%205.4.0.dmg", QUrl::StrictMode)};
+    QTest::newRow("blanks around the link: opened") << " " + https + "\n" << QList<QUrl>{QUrl(https)};
     QTest::newRow("http link: opened") << "http://downloads.example/p.dmg"
                                        << QList<QUrl>{QUrl("http://downloads.example/p.dmg")};
     QTest::newRow("scheme in capitals: opened") << "HTTPS://downloads.example/p.dmg"
@@ -325,6 +332,59 @@ void tst_UpdateCheck::versionShownAsItStands()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().textFormat, Qt::PlainText);
     QCOMPARE(boxes.first().text, question(version));
+}
+
+void tst_UpdateCheck::incompleteOffers_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::newRow("no version") << QString();
+    QTest::newRow("65 characters") << QString(65, QLatin1Char('5'));
+    QTest::newRow("100,000 characters") << QStringLiteral("5.4.0 ") + QString(100000 - 6, QLatin1Char('W'));
+    QTest::newRow("line breaks") << QStringLiteral("5.4.0\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n");
+}
+
+// An offer whose version cannot be shown is incomplete: no question, nothing stored, a warning
+// that says where it was noticed; a check from the menu reports the failed check.
+void tst_UpdateCheck::incompleteOffers()
+{
+    QFETCH(QString, version);
+    m_server.setAnswer(kUpdatePath, offer(version));
+    MessageCapture messages;
+
+    QCOMPARE(check(false, QMessageBox::Ignore).size(), 0);
+    const QStringList warnings = messages.matching(QStringLiteral("Update offer without a usable version"));
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().startsWith(QStringLiteral("../../../src/QNetWorkProcess.cpp checkUpdate ")),
+             qPrintable(warnings.first()));
+    QVERIFY(warnings.first().size() < 200);
+
+    const QList<ShownBox> boxes = check(true, QMessageBox::Ignore);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, kNetworkError);
+    QVERIFY(!storedSkip().isValid());
+    QVERIFY(m_urls.opened.isEmpty());
+}
+
+// The longest version that is shown keeps the question on the screen, and Ignore stores it as
+// shown.
+void tst_UpdateCheck::longestVersionFitsTheScreen()
+{
+    const QString version = QStringLiteral("5.4.0-") + QString(58, QLatin1Char('W'));
+    QCOMPARE(version.size(), 64);
+    m_server.setAnswer(kUpdatePath, offer(version));
+
+    const QList<ShownBox> boxes = check(false, QMessageBox::Ignore);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, question(version));
+    QVERIFY(!boxes.first().screen.isEmpty());
+    const QSize size = boxes.first().size;
+    QVERIFY2(size.width() <= boxes.first().screen.width() && size.height() <= boxes.first().screen.height(),
+             qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(boxes.first().screen.width())
+                            .arg(boxes.first().screen.height())));
+    QCOMPARE(storedSkip(), QVariant(version));
 }
 
 void tst_UpdateCheck::notesInTheInterfaceLanguage()

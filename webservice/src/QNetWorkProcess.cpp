@@ -1,14 +1,14 @@
 #include "QNetWorkProcess.h"
 
+#include "HttpReplyParser.h"
 #include "ServiceEndpoints.h"
 #include "StandardOutput.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSslSocket>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
@@ -21,6 +21,33 @@ QString replyText(const QByteArray& bytes)
 {
     const int nul = bytes.indexOf('\0');
     return QString::fromLocal8Bit(nul < 0 ? bytes : bytes.left(nul));
+}
+
+// One GET, asking for the body as it is (no compression) and for the connection to close after
+// the reply. Path and query go as the URL holds them, already percent-encoded.
+QByteArray requestBytes(const QUrl& target)
+{
+    QByteArray path = target.path(QUrl::FullyEncoded).toLatin1();
+    if (path.isEmpty()) {
+        path = "/";
+    }
+    if (target.hasQuery()) {
+        path += '?' + target.query(QUrl::FullyEncoded).toLatin1();
+    }
+    QByteArray host = target.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':')) {
+        host = '[' + host + ']'; // an IPv6 address
+    }
+    if (target.port() >= 0) {
+        host += ':' + QByteArray::number(target.port());
+    }
+    return "GET " + path + " HTTP/1.1\r\n"
+           "Host: " + host + "\r\n"
+           "Content-Type: application/json\r\n"
+           "Accept-Encoding: identity\r\n"
+           "Connection: close\r\n"
+           "User-Agent: Mozilla/5.0\r\n"
+           "\r\n";
 }
 
 } // namespace
@@ -55,6 +82,9 @@ QNetWorkProcess::~QNetWorkProcess() = default;
 
 void QNetWorkProcess::httpGET(const QString& url, QString& response, int& status)
 {
+    // The limit counts from here, set-up included; a precise timer holds it to the millisecond,
+    // so a reply complete in time is never cut off.
+    const QDeadlineTimer deadline(kTimeLimitMs, Qt::PreciseTimer);
     response.clear();
     status = 0;
 
@@ -62,58 +92,95 @@ void QNetWorkProcess::httpGET(const QString& url, QString& response, int& status
     // malformed one into a guess at some other host.
     const QUrl target(url.trimmed());
     const QString scheme = target.scheme();
-    if (!target.isValid() || target.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    const bool secure = scheme == QLatin1String("https");
+    if (!target.isValid() || target.host().isEmpty() || (!secure && scheme != QLatin1String("http"))) {
         return;
     }
 
-    auto manager = std::make_unique<QNetworkAccessManager>();
-    QNetworkRequest request(target);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    std::unique_ptr<QNetworkReply> reply(manager->get(request));
+    // The connection belongs to this call and to this thread: when the call returns it is
+    // closed, and no other thread goes on reading for it.
+    std::unique_ptr<QTcpSocket> socket;
+    if (secure) {
+        socket = std::make_unique<QSslSocket>(); // Qt's defaults: system certificates, peer verified
+    } else {
+        socket = std::make_unique<QTcpSocket>();
+    }
+    // Qt buffers no more than this for the call, which takes it out at every readyRead.
+    socket->setReadBufferSize(kReadAhead);
 
-    bool overLimit = false;
+    HttpReplyParser reply(kHeadLimit, kReplyLimit);
+    QString socketError;
     {
         QEventLoop loop;
-        QTimer::singleShot(kTimeLimitMs, Qt::CoarseTimer, &loop, [&loop] {
-            if (loop.isRunning()) {
+        auto readArrived = [&] {
+            reply.feed(socket->readAll());
+            if (reply.hasEnded()) {
                 loop.quit();
             }
+        };
+        auto sendRequest = [&] { socket->write(requestBytes(target)); };
+
+        QTimer limit;
+        limit.setSingleShot(true);
+        limit.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(socket.get(), &QIODevice::readyRead, &loop, readArrived);
+        QObject::connect(socket.get(), &QAbstractSocket::errorOccurred, &loop,
+                         [&](QAbstractSocket::SocketError error) {
+                             readArrived();
+                             if (error == QAbstractSocket::RemoteHostClosedError) {
+                                 reply.endOfInput();
+                             } else if (!reply.hasEnded()) {
+                                 socketError = socket->errorString();
+                             }
+                             loop.quit();
+                         });
+        QObject::connect(socket.get(), &QAbstractSocket::disconnected, &loop, [&] {
+            readArrived();
+            reply.endOfInput();
+            loop.quit();
         });
-        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        // A version reply is small; anything longer is cut off instead of being read on.
-        QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&loop, &reply, &overLimit] {
-            if (reply->bytesAvailable() > kReplyLimit) {
-                overLimit = true;
-                loop.quit();
-            }
-        });
+        if (secure) {
+            auto* tls = static_cast<QSslSocket*>(socket.get());
+            QObject::connect(tls, &QSslSocket::encrypted, &loop, sendRequest);
+            tls->connectToHostEncrypted(target.host(), quint16(target.port(443)));
+        } else {
+            QObject::connect(socket.get(), &QAbstractSocket::connected, &loop, sendRequest);
+            socket->connectToHost(target.host(), quint16(target.port(80)));
+        }
+
+        limit.start(int(qMax<qint64>(0, deadline.remainingTime())));
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-        QObject::disconnect(reply.get(), nullptr, &loop, nullptr);
+        QObject::disconnect(socket.get(), nullptr, &loop, nullptr);
     }
+    // Closes the connection at once, whatever state it is in.
+    socket->abort();
 
-    const bool failed = reply->isFinished() && reply->error() != QNetworkReply::NoError;
-    if (!failed && reply->bytesAvailable() > kReplyLimit) {
-        overLimit = true;
+    switch (reply.state()) {
+    case HttpReplyParser::State::Complete:
+        status = reply.status();
+        if (status >= 400) {
+            // The body of an error reply is not passed on; Qt's wording for such a reply.
+            response = QStringLiteral("Error transferring %1 - server replied: %2")
+                           .arg(target.toString(), reply.reason());
+        } else {
+            response = replyText(reply.body());
+        }
+        break;
+    case HttpReplyParser::State::Head:
+    case HttpReplyParser::State::Body:
+        // No complete answer in time (or the connection failed): what had arrived, if anything.
+        response = socketError.isEmpty() ? replyText(reply.body()) : socketError;
+        break;
+    case HttpReplyParser::State::TooLong:
+        response = replyText(reply.body());
+        break;
+    case HttpReplyParser::State::Compressed:
+        break;
+    case HttpReplyParser::State::Broken:
+        response = socketError.isEmpty() ? reply.failure() : socketError;
+        break;
     }
-
-    if (!reply->isFinished() || overLimit) {
-        // Time limit reached or reply too long: no complete answer, whatever the headers said.
-        response = replyText(reply->read(kReplyLimit));
-        reply->abort();
-    } else if (failed) {
-        // Only an HTTP error status is passed on; a status that came with a broken-off transfer
-        // is not an answer.
-        const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        status = httpStatus >= 400 ? httpStatus : 0;
-        response = reply->errorString();
-    } else {
-        status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        response = replyText(reply->readAll());
-    }
-
-    reply.reset();
-    manager.reset();
 }
 
 void QNetWorkProcess::installSuccess(QString productId, QString version, QString deviceId)

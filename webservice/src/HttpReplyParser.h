@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// Reads one HTTP/1.x reply from the bytes of its connection, as they come, within fixed bounds:
+// the head (status line and header fields) may take at most `headLimit` bytes and the body at
+// most `bodyLimit` bytes after the transfer coding is removed. Nothing else is kept, so what it
+// holds never grows past the two limits and one piece of input, whatever the server sends.
+// A body that comes compressed (any Content-Encoding but identity) is refused, not inflated.
+class HttpReplyParser
+{
+public:
+    enum class State {
+        Head,       // reading the status line and the header fields
+        Body,       // reading the body
+        Complete,   // the whole reply has arrived
+        TooLong,    // the body went past bodyLimit; body() holds its first bodyLimit bytes
+        Compressed, // the body is encoded; refused
+        Broken      // not a valid reply, a head past headLimit, or the connection ended early
+    };
+
+    HttpReplyParser(qint64 headLimit, qint64 bodyLimit);
+
+    // The next bytes of the connection. Ignored once the reply has ended (any state but Head
+    // and Body).
+    void feed(const QByteArray& bytes);
+    // The server closed the connection: that ends a body without a length, and breaks any other
+    // reply that has not ended yet.
+    void endOfInput();
+
+    State state() const { return m_state; }
+    bool hasEnded() const { return m_state != State::Head && m_state != State::Body; }
+
+    // From the status line; 0 and empty until it is read.
+    int status() const { return m_status; }
+    QString reason() const { return m_reason; }
+    // A header field by its name (any case), several of one name joined by ", "; empty when absent.
+    QByteArray header(const QByteArray& name) const;
+    // The body read so far, transfer coding removed.
+    const QByteArray& body() const { return m_body; }
+    // Why the reply is Broken.
+    QString failure() const { return m_failure; }
+
+private:
+    enum class Framing { Length, Chunked, UntilClose };
+    enum class ChunkPart { Size, Data, DataEnd, Trailer };
+
+    bool parseHead(const QByteArray& head);
+    void startBody();
+    void readBody();
+    void readChunked();
+    // Takes up to `count` bytes from the front of m_pending into the body.
+    void takeBody(qint64 count);
+    // Takes one line (without its line end) from the front of m_pending; false when none is
+    // complete yet.
+    bool takeLine(QByteArray& line);
+    void breakOff(const QString& why);
+
+    const qint64 m_headLimit;
+    const qint64 m_bodyLimit;
+    State m_state = State::Head;
+    QByteArray m_pending; // received, not yet parsed
+    qint64 m_headBytes = 0;
+
+    int m_status = 0;
+    QString m_reason;
+    QList<QPair<QByteArray, QByteArray>> m_fields; // names in lower case
+
+    Framing m_framing = Framing::UntilClose;
+    qint64 m_remaining = 0; // of the body (Length) or of the current chunk (Chunked)
+    ChunkPart m_chunkPart = ChunkPart::Size;
+    QByteArray m_body;
+    QString m_failure;
+};
