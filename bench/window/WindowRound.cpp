@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include <sys/resource.h>
+#include <time.h>
 
 namespace WindowRound {
 
@@ -74,6 +75,14 @@ qint64 residentKib()
     return -1;
 }
 
+// Processor time of the calling thread: unlike wall time, hardly moved by other work on the machine.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 int widgetCount(QWidget* window)
 {
     return window->findChildren<QWidget*>().size();
@@ -104,9 +113,11 @@ Figures run(const QStringList& paths)
     const int widgetsBefore = widgetCount(window);
 
     QElapsedTimer add;
+    const double cpuBefore = threadCpuMs();
     add.start();
     window->add_pdf_files(paths);
     figures.addMs = add.nsecsElapsed() / 1e6;
+    figures.addCpuMs = threadCpuMs() - cpuBefore;
     const Settle afterAdd = runUntilIdle();
     figures.stallMs = afterAdd.longestGapMs;
     figures.settledMs = afterAdd.settledMs;
@@ -132,7 +143,7 @@ Figures run(const QStringList& paths)
 
 QString Figures::toText() const
 {
-    return QStringLiteral("rows %1\naddMs %2\nstallMs %3\nsettledMs %4\nrssBeforeKib %5\nrssAddedKib %6\n"
+    return QStringLiteral("addCpuMs %13\nrows %1\naddMs %2\nstallMs %3\nsettledMs %4\nrssBeforeKib %5\nrssAddedKib %6\n"
                           "rssClearedKib %7\nwidgetsAdded %8\nclearMs %9\nrowsLeft %10\ndialogsLeft %11\ncpuMs %12\n")
         .arg(rows)
         .arg(addMs, 0, 'f', 3)
@@ -145,7 +156,8 @@ QString Figures::toText() const
         .arg(clearMs, 0, 'f', 3)
         .arg(rowsLeft)
         .arg(dialogsLeft)
-        .arg(cpuMs, 0, 'f', 1);
+        .arg(cpuMs, 0, 'f', 1)
+        .arg(addCpuMs, 0, 'f', 3);
 }
 
 Figures Figures::fromText(const QString& text, bool* ok)
@@ -169,8 +181,9 @@ Figures Figures::fromText(const QString& text, bool* ok)
     figures.rowsLeft = values.value(QStringLiteral("rowsLeft")).toInt();
     figures.dialogsLeft = values.value(QStringLiteral("dialogsLeft")).toInt();
     figures.cpuMs = values.value(QStringLiteral("cpuMs")).toDouble();
+    figures.addCpuMs = values.value(QStringLiteral("addCpuMs")).toDouble();
     if (ok)
-        *ok = values.size() == 12;
+        *ok = values.size() == 13;
     return figures;
 }
 

@@ -12,6 +12,7 @@ struct Figures
 {
     int rows = 0;                // rows in the list after the add
     double addMs = 0;            // the add_pdf_files call
+    double addCpuMs = 0;         // processor time of the GUI thread during that call
     double stallMs = 0;          // longest time the event loop gave no answer after the call
     double settledMs = 0;        // from the end of the call until the loop answered steadily
     qint64 rssBeforeKib = 0;     // resident memory with the window shown and idle, before the add

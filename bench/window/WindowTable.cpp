@@ -25,6 +25,7 @@ double median(const QVector<Figures>& rounds, const std::function<double(const F
 }
 
 double addMs(const Figures& f) { return f.addMs; }
+double addCpuMs(const Figures& f) { return f.addCpuMs; }
 double stallMs(const Figures& f) { return f.stallMs; }
 double settledMs(const Figures& f) { return f.settledMs; }
 double kibPerRow(const Figures& f) { return f.rows ? double(f.rssAddedKib - f.rssBeforeKib) / f.rows : 0; }
@@ -71,15 +72,16 @@ QString verdict(bool met)
 void print(QTextStream& out, const QVector<Size>& sizes)
 {
     const QLocale c = QLocale::c();
-    out << "| files | add call | per file | longest stall after | idle after | memory per file | widgets per file "
+    out << "| files | add call | per file | processor per file | longest stall after | idle after | memory per file | widgets per file "
            "| Clear call | after Clear | rows, dialogs left | rounds | others busy |\n";
-    out << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|---:|\n";
+    out << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|---:|\n";
     for (const Size& size : sizes) {
         if (size.rounds.isEmpty())
             continue;
         const Figures& last = size.rounds.last();
         out << "| " << c.toString(size.files) << " | " << range(size.rounds) << " | "
             << QString::number(median(size.rounds, addMs) / size.files, 'f', 2) << " ms | "
+            << QString::number(median(size.rounds, addCpuMs) / size.files, 'f', 2) << " ms | "
             << seconds(median(size.rounds, stallMs)) << " | " << seconds(median(size.rounds, settledMs)) << " | "
             << QString::number(median(size.rounds, kibPerRow), 'f', 0) << " KiB | "
             << QString::number(median(size.rounds, widgetsPerRow), 'f', 1) << " | "
