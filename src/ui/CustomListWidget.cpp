@@ -27,7 +27,7 @@ CustomListWidget::CustomListWidget(QWidget* parent)
     setAcceptDrops(false);
     setDragEnabled(false);
     setDragDropMode(QAbstractItemView::NoDragDrop);
-    // The row widgets live on the viewport: their image rules there are shared by all of them.
+    // The row widgets live on the viewport: their look, set there once, is shared by all of them.
     viewport()->setStyleSheet(FileItemWidget::sharedStyleSheet());
 }
 
