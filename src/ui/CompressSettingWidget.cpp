@@ -9,11 +9,9 @@
 CompressionOption CompressSettingWidget::ms_compressLevel{HighCompression, 5};
 bool CompressSettingWidget::ms_applyToAll = false;
 
-namespace {
-
 // The settings file may have been edited by hand: an unknown mode is the custom one (as the
 // engine treats it), and the level is kept within the slider's range.
-CompressionOption storedOption()
+CompressionOption CompressSettingWidget::storedOption()
 {
     AppPreferences* preferences = AppPreferences::getInstance();
     const int mode = preferences->getCompressOption();
@@ -23,15 +21,22 @@ CompressionOption storedOption()
     return option;
 }
 
-} // namespace
+CompressionOption& CompressSettingWidget::optionInForce(CompressionOption& ownOption)
+{
+    return ms_applyToAll ? ms_compressLevel : ownOption;
+}
 
 CompressSettingWidget::CompressSettingWidget(QWidget* parent)
+    : CompressSettingWidget(storedOption(), parent)
+{
+}
+
+CompressSettingWidget::CompressSettingWidget(const CompressionOption& ownOption, QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::CompressSettingWidget)
-    , m_option{HighCompression, 5}
+    , m_option(ownOption)
 {
     ui->setupUi(this);
-    m_option = storedOption();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     setStyleSheet(QStringLiteral("QWidget{font-size:12px}"));
 
@@ -66,7 +71,7 @@ void CompressSettingWidget::initUi()
 
 CompressionOption& CompressSettingWidget::getCompressOption()
 {
-    return ms_applyToAll ? ms_compressLevel : m_option;
+    return optionInForce(m_option);
 }
 
 void CompressSettingWidget::btn_ok_clicked()

@@ -16,8 +16,16 @@ class CompressSettingWidget : public QDialog
     Q_OBJECT
 
 public:
+    // Starts from the setting stored in the settings file.
     explicit CompressSettingWidget(QWidget* parent = nullptr);
+    // Starts from ownOption, the stored setting as it was when the dialog's row was made.
+    explicit CompressSettingWidget(const CompressionOption& ownOption, QWidget* parent = nullptr);
     ~CompressSettingWidget() override;
+
+    // The last confirmed setting from the settings file, made safe for the engine.
+    static CompressionOption storedOption();
+    // The setting in force for a dialog whose own setting is ownOption.
+    static CompressionOption& optionInForce(CompressionOption& ownOption);
 
     // Shows the setting in force in the controls; called before every exec().
     void initUi();

@@ -11,15 +11,16 @@
 #include "mainwindow.h"
 
 #include <QDesktopServices>
+#include <QStyle>
 #include <QUrl>
 
 FileItemWidget::FileItemWidget(FileItem* item, QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::FileItemWidget)
     , m_fileItem(item)
+    , m_ownOption(CompressSettingWidget::storedOption())
 {
     ui->setupUi(this);
-    m_settingWidget = new CompressSettingWidget(MainWindow::instance()); // lives with the main window
     initUi();
 
     connect(ui->btn_icon, &QPushButton::clicked, this, &FileItemWidget::btn_icon_clicked);
@@ -30,10 +31,7 @@ FileItemWidget::FileItemWidget(FileItem* item, QWidget* parent)
     connect(ui->btn_decrypt, &QPushButton::clicked, this, &FileItemWidget::pdfDecrypt);
     connect(ui->btn_compressSetting, &QPushButton::clicked, this, &FileItemWidget::openCompressSetting);
     connect(ui->btn_convert_finished, &QPushButton::clicked, this, &FileItemWidget::openOutpuFilePath);
-    SignalTransferStation* relay = SignalTransferStation::instance();
-    connect(m_settingWidget, &CompressSettingWidget::settingApplyToAll, relay,
-            &SignalTransferStation::changeProcessedState);
-    connect(relay, &SignalTransferStation::changeProcessedState, this,
+    connect(SignalTransferStation::instance(), &SignalTransferStation::changeProcessedState, this,
             [this] { ui->btn_convert_finished->hide(); }, Qt::DirectConnection);
     if (auto* pdfItem = qobject_cast<PDFFileItem*>(m_fileItem))
         connect(pdfItem, &PDFFileItem::CompressedInfo, this, &FileItemWidget::showCompressedInfo);
@@ -42,12 +40,54 @@ FileItemWidget::FileItemWidget(FileItem* item, QWidget* parent)
 
 FileItemWidget::~FileItemWidget()
 {
+    // A widget being destroyed hides its children; that hide withdraws no result, and the form
+    // is gone before it comes.
+    disconnect(ui->btn_convert_finished, &MyMarkButton::buttonHide, this, &FileItemWidget::changeProcessedState);
+    delete m_settingWidget;
     delete ui;
+}
+
+QString FileItemWidget::sharedStyleSheet()
+{
+    // The row's look in one sheet, rule for rule what the row and its parts would otherwise each
+    // carry. A sheet of the row's own would be parsed, and its images decoded, once per row.
+    // Nearer sheets won over farther ones there; here the more specific rule wins instead: the
+    // spinner's own background is more specific than its frame's.
+    return QStringLiteral(
+        "FileItemWidget, FileItemWidget QWidget{font-size:12px}"
+        "FileItemWidget #frame_left, FileItemWidget #frame_left *{background-color: rgba(255, 255, 255, 0);}"
+        "FileItemWidget #frame_right, FileItemWidget #frame_right *{background-color: rgba(255, 255, 255, 0);}"
+        "FileItemWidget #frame_2, FileItemWidget #frame_2 *{border:none;}"
+        "FileItemWidget CRotateLabel#label_waiting{background-color: transparent;}"
+        // The file icon follows the item's icon name, kept in the button's "fileIcon" property.
+        "FileItemWidget QPushButton#btn_icon{border:none;image:url(:/resource/PDF-3x.png);"
+        "background-color:rgba(255, 255, 255, 0);}"
+        "FileItemWidget QPushButton#btn_icon:pressed{image:url(:/resource/Pressed-PDF-3x.png);}"
+        "FileItemWidget QPushButton#btn_icon[fileIcon=\"PDFLock-3x.png\"]{image:url(:/resource/PDFLock-3x.png);}"
+        "FileItemWidget QPushButton#btn_icon[fileIcon=\"PDFLock-3x.png\"]:pressed"
+        "{image:url(:/resource/Pressed-PDFLock-3x.png);}"
+        "FileItemWidget QPushButton#btn_decrypt{image: url(:/resource/lock.png);}"
+        "FileItemWidget QPushButton#btn_decrypt:pressed{image: url(:/resource/lock-pressed.png);}"
+        "FileItemWidget QPushButton#btn_compressSetting{image: url(:/resource/pic_ocr_editSeting-3x.png);}"
+        "FileItemWidget QPushButton#btn_compressSetting:pressed{image: url(:/resource/pic_ocr_editSeting-pressed.png);}"
+        "FileItemWidget QPushButton#btn_convert_finished{image: url(:/resource/finished-3x.png);border:none;}"
+        "FileItemWidget QPushButton#btn_convert_finished:pressed{image: url(:/resource/finished-pressed.png);}"
+        "FileItemWidget QPushButton#btn_convert_finished:disabled{image: url(:/resource/pic_failed-3x.png);}");
+}
+
+CompressSettingWidget* FileItemWidget::settingWidget()
+{
+    if (!m_settingWidget) {
+        m_settingWidget = new CompressSettingWidget(m_ownOption, MainWindow::instance()); // deleted by this row
+        connect(m_settingWidget, &CompressSettingWidget::settingApplyToAll, SignalTransferStation::instance(),
+                &SignalTransferStation::changeProcessedState);
+    }
+    return m_settingWidget;
 }
 
 CompressionOption& FileItemWidget::getOption()
 {
-    return m_settingWidget->getCompressOption();
+    return m_settingWidget ? m_settingWidget->getCompressOption() : CompressSettingWidget::optionInForce(m_ownOption);
 }
 
 void FileItemWidget::initUi()
@@ -58,7 +98,6 @@ void FileItemWidget::initUi()
         policy.setRetainSizeWhenHidden(true);
         placeHolder->setSizePolicy(policy);
     }
-    setStyleSheet(QStringLiteral("QWidget{font-size:12px}"));
     setIconImages(m_fileItem->getFileIcon());
     ui->label_name->setText(ui->label_name->fontMetrics().elidedText(m_fileItem->fileName(), Qt::ElideMiddle,
                                                                      ui->label_name->width()));
@@ -73,10 +112,17 @@ void FileItemWidget::initUi()
 
 void FileItemWidget::setIconImages(const QString& iconName)
 {
-    ui->btn_icon->setStyleSheet(QStringLiteral("QPushButton#btn_icon{border:none;image:url(:/resource/%1);"
-                                               "background-color:rgba(255, 255, 255, 0);}"
-                                               "QPushButton#btn_icon:pressed{image:url(:/resource/Pressed-%1);}")
-                                    .arg(iconName));
+    // The shared rules pick the images by this property; a button already polished takes a
+    // change only when polished again.
+    QPushButton* icon = ui->btn_icon;
+    if (icon->property("fileIcon").toString() == iconName)
+        return;
+    icon->setProperty("fileIcon", iconName);
+    if (icon->testAttribute(Qt::WA_WState_Polished)) {
+        icon->style()->unpolish(icon);
+        icon->style()->polish(icon);
+        icon->update();
+    }
 }
 
 void FileItemWidget::setPagesText()
@@ -144,6 +190,7 @@ void FileItemWidget::openCompressSetting()
 {
     m_fileItem->changeProcessCompletionMark();
     ui->btn_convert_finished->hide();
-    m_settingWidget->initUi();
-    m_settingWidget->exec();
+    CompressSettingWidget* dialog = settingWidget();
+    dialog->initUi();
+    dialog->exec();
 }

@@ -2,6 +2,7 @@
 
 #include "CompressionOption.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -25,6 +26,13 @@ public:
     virtual CompressionOption& getOption();
 
     FileItem* fileItem() const { return m_fileItem; }
+    // This row's setting dialog, made when it is first needed.
+    CompressSettingWidget* settingWidget();
+    bool hasSettingWidget() const { return !m_settingWidget.isNull(); }
+
+    // The rules that draw the rows' images. Set once on the widget that holds the rows, they are
+    // parsed once and each image is decoded once, however many rows there are.
+    static QString sharedStyleSheet();
 
 signals:
     void decryptionSuccess();
@@ -46,7 +54,11 @@ private:
     void setPagesText();
 
     Ui::FileItemWidget* ui;
-    FileItem* m_fileItem;                    // owned by the file list
-    CompressSettingWidget* m_settingWidget;  // owned by the main window
+    FileItem* m_fileItem; // owned by the file list, which deletes it only after this row
+    // Owned by this row (its parent is the main window, over which it opens); none until the row
+    // first opens it. Until then the row keeps the stored setting as it was when the row was made,
+    // which is what the dialog starts from.
+    QPointer<CompressSettingWidget> m_settingWidget;
+    CompressionOption m_ownOption;
     QString m_outputFilePath;
 };

@@ -7,6 +7,7 @@
 #include "FileItem.h"
 #include "FileItemList.h"
 #include "FunctionRunnable.h"
+#include "HeapTrim.h"
 #include "LocatedLine.h"
 #include "MultiLanguage.h"
 #include "ProgramInit.h"
@@ -172,13 +173,18 @@ void MainWindow::add_pdf_files(const QStringList& paths)
         ui->stackedWidget->setCurrentIndex(1);
     if (first >= last)
         return;
-    for (int i = first; i < last; ++i) {
-        auto* row = new QListWidgetItem;
-        row->setSizeHint(QSize(ui->listWidget->minimumWidth(), 72));
-        ui->listWidget->addItem(row);
-        auto* rowWidget = new FileItemWidget(m_fileItemList->getFileItem(i), ui->listWidget);
-        ui->listWidget->setItemWidget(row, rowWidget);
-        connect(rowWidget, &FileItemWidget::decryptionSuccess, this, &MainWindow::btnStartEnable);
+    {
+        const CustomListWidget::Batch batch(ui->listWidget); // one layout of the rows, at its end
+        for (int i = first; i < last; ++i) {
+            auto* row = new QListWidgetItem;
+            row->setSizeHint(QSize(ui->listWidget->minimumWidth(), 72));
+            ui->listWidget->addItem(row);
+            // Made on the list's viewport, where it is going to live: moved there, it would be
+            // styled twice.
+            auto* rowWidget = new FileItemWidget(m_fileItemList->getFileItem(i), ui->listWidget->viewport());
+            ui->listWidget->setRowWidget(row, rowWidget);
+            connect(rowWidget, &FileItemWidget::decryptionSuccess, this, &MainWindow::btnStartEnable);
+        }
     }
     ui->btn_compress->setEnabled(m_fileItemList->allowedRun());
 }
@@ -190,14 +196,17 @@ void MainWindow::btn_delete_clicked()
     qDebug() << "PDF item delete.";
     // The list row goes first: its widget withdraws its result from the item while the item exists.
     QModelIndexList selected = ui->listWidget->selectionModel()->selectedIndexes();
+    int removed = 0;
     while (!selected.isEmpty()) {
         const int row = selected.first().row();
         if (row < 0)
             break;
-        ui->listWidget->model()->removeRow(row);
+        ui->listWidget->removeFileRow(row);
         m_fileItemList->removeAt(row);
+        ++removed;
         selected = ui->listWidget->selectionModel()->selectedIndexes();
     }
+    releaseFreedMemory(removed);
     if (m_fileItemList->isEmpty()) {
         emit listEmpty();
         ui->stackedWidget->setCurrentIndex(0);
@@ -211,9 +220,18 @@ void MainWindow::btn_clear_clicked()
     if (m_runState == 0)
         return;
     qDebug() << "PDF list clear.";
-    ui->listWidget->clear();
+    const int removed = ui->listWidget->count();
+    ui->listWidget->clearFileRows(); // before the items: the rows withdraw their results first
     m_fileItemList->clear();
     ui->stackedWidget->setCurrentIndex(0);
+    releaseFreedMemory(removed);
+}
+
+void MainWindow::releaseFreedMemory(int removedRows)
+{
+    // Rows and items are many small blocks; the allocator keeps what they leave for itself.
+    if (removedRows >= kRowsWorthATrim)
+        HeapTrim::releaseFreeMemory();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

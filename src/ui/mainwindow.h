@@ -57,6 +57,10 @@ private:
     void connectGather();
     void initMacOSMenu();
     void setRunControlsEnabled(bool enabled);
+    // Gives the memory of many removed rows back to the system.
+    void releaseFreedMemory(int removedRows);
+
+    static constexpr int kRowsWorthATrim = 50;
 
     int m_threadCount = 0;
     int m_runningTaskCount = 0;

@@ -9,10 +9,12 @@
 #include "fileItemWidget.h"
 #include "mainwindow.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -42,6 +44,10 @@ private slots:
     void lastCustomLevelIsKept();
     void storedSettingOutsideTheRange_data();
     void storedSettingOutsideTheRange();
+    void unopenedRowGivesTheStoredSetting();
+    void firstOpeningShowsWhatAnEagerDialogWould_data();
+    void firstOpeningShowsWhatAnEagerDialogWould();
+    void rowDestroyedWithItsMarkShown();
 
 private:
     std::unique_ptr<PDFFileItem> makeItem(const QString& name, const QString& password = QString());
@@ -188,8 +194,8 @@ void tst_FileRow::rowShowsTheFile()
     QCOMPARE(child<QLabel>(&row, "label_pages")->isVisible(), pagesShown);
     QCOMPARE(child<QPushButton>(&row, "btn_decrypt")->isVisible(), locked);
     QCOMPARE(child<QPushButton>(&row, "btn_compressSetting")->isVisible(), !locked);
-    QVERIFY(child<QPushButton>(&row, "btn_icon")->styleSheet().contains(
-        locked ? QStringLiteral("PDFLock-3x.png") : QStringLiteral("/PDF-3x.png")));
+    QCOMPARE(child<QPushButton>(&row, "btn_icon")->property("fileIcon").toString(),
+             locked ? QStringLiteral("PDFLock-3x.png") : QStringLiteral("PDF-3x.png"));
     QVERIFY(!child<MyMarkButton>(&row, "btn_convert_finished")->isVisible());
     QVERIFY(!child<CRotateLabel>(&row, "label_waiting")->isVisible());
 
@@ -238,7 +244,7 @@ void tst_FileRow::passwordDialogWhileModal()
     QCOMPARE(child<QLabel>(&row, "label_pages")->text(), QStringLiteral("2 Pages"));
     QVERIFY(!child<QPushButton>(&row, "btn_decrypt")->isVisible());
     QVERIFY(child<QPushButton>(&row, "btn_compressSetting")->isVisible());
-    QVERIFY(child<QPushButton>(&row, "btn_icon")->styleSheet().contains(QStringLiteral("/PDF-3x.png")));
+    QCOMPARE(child<QPushButton>(&row, "btn_icon")->property("fileIcon").toString(), QStringLiteral("PDF-3x.png"));
 }
 
 void tst_FileRow::resultMarkAndReveal()
@@ -377,6 +383,106 @@ void tst_FileRow::storedSettingOutsideTheRange()
     QCOMPARE(int(dialog.getCompressOption().level), level);
     QCOMPARE(child<QRadioButton>(&dialog, "btn_custom")->isChecked(), mode == CustomCompression);
     QCOMPARE(child<QSlider>(&dialog, "customSlider")->value(), level);
+}
+
+void tst_FileRow::unopenedRowGivesTheStoredSetting()
+{
+    AppPreferences::getInstance()->setCompressOption(MediumCompression);
+    AppPreferences::getInstance()->setCompressLevel(7);
+    auto item = makeItem(QStringLiteral("unopened.pdf"));
+    const int dialogsBefore = MainWindow::instance()->findChildren<CompressSettingWidget*>().size();
+    FileItemWidget row(item.get());
+
+    // A later confirmation elsewhere changes the stored setting, not this row's.
+    AppPreferences::getInstance()->setCompressOption(LowCompression);
+    AppPreferences::getInstance()->setCompressLevel(2);
+    QCOMPARE(row.getOption().mode, MediumCompression);
+    QCOMPARE(row.getOption().level, quint16(7));
+
+    CompressSettingWidget::ms_applyToAll = true;
+    CompressSettingWidget::ms_compressLevel = CompressionOption{CustomCompression, 9};
+    QCOMPARE(row.getOption().mode, CustomCompression);
+    QCOMPARE(row.getOption().level, quint16(9));
+
+    QVERIFY(!row.hasSettingWidget());
+    QCOMPARE(MainWindow::instance()->findChildren<CompressSettingWidget*>().size(), dialogsBefore);
+}
+
+void tst_FileRow::firstOpeningShowsWhatAnEagerDialogWould_data()
+{
+    QTest::addColumn<int>("storedMode");
+    QTest::addColumn<int>("storedLevel");
+    QTest::addColumn<int>("laterMode"); // stored after the row was made; -1: unchanged
+    QTest::addColumn<bool>("applyToAll");
+    QTest::newRow("stored setting") << int(MediumCompression) << 4 << -1 << false;
+    QTest::newRow("stored custom level") << int(CustomCompression) << 8 << -1 << false;
+    QTest::newRow("stored setting changed after the row was made") << int(LowCompression) << 6
+                                                                   << int(HighCompression) << false;
+    QTest::newRow("apply to all in force") << int(HighCompression) << 5 << int(LowCompression) << true;
+}
+
+void tst_FileRow::firstOpeningShowsWhatAnEagerDialogWould()
+{
+    QFETCH(int, storedMode);
+    QFETCH(int, storedLevel);
+    QFETCH(int, laterMode);
+    QFETCH(bool, applyToAll);
+    AppPreferences::getInstance()->setCompressOption(storedMode);
+    AppPreferences::getInstance()->setCompressLevel(storedLevel);
+    auto item = makeItem(QStringLiteral("lazy.pdf"));
+    FileItemWidget row(item.get());
+    CompressSettingWidget eager(MainWindow::instance()); // what the row used to make with itself
+    row.show();
+    if (laterMode >= 0) {
+        AppPreferences::getInstance()->setCompressOption(laterMode);
+        AppPreferences::getInstance()->setCompressLevel(1);
+    }
+    CompressSettingWidget::ms_applyToAll = applyToAll;
+    CompressSettingWidget::ms_compressLevel = CompressionOption{CustomCompression, 3};
+
+    const auto state = [](QWidget* dialog) {
+        QStringList shown;
+        for (const char* name : {"btn_high", "btn_medium", "btn_low", "btn_custom", "checkBoxApplyToAll"})
+            shown << QString::number(child<QAbstractButton>(dialog, name)->isChecked());
+        auto* slider = child<QSlider>(dialog, "customSlider");
+        shown << QString::number(slider->value()) << QString::number(slider->isEnabled())
+              << QString::number(child<QLabel>(dialog, "sliderLabel")->isEnabled()) << dialog->windowTitle()
+              << QString::number(dialog->parentWidget() == MainWindow::instance());
+        return shown;
+    };
+    eager.initUi();
+    const QStringList expected = state(&eager);
+    QStringList shown;
+    whenModalShown([&shown, &state](QWidget* dialog) {
+        shown = state(dialog);
+        child<QPushButton>(dialog, "btn_cancel")->click();
+    });
+    child<QPushButton>(&row, "btn_compressSetting")->click();
+    QCOMPARE(shown, expected);
+    QVERIFY(row.hasSettingWidget());
+    QCOMPARE(row.getOption().mode, eager.getCompressOption().mode);
+    QCOMPARE(row.getOption().level, eager.getCompressOption().level);
+
+    // The row owns its dialog: they go together.
+    auto other = std::make_unique<FileItemWidget>(item.get());
+    QPointer<CompressSettingWidget> otherDialog = other->settingWidget();
+    QVERIFY(otherDialog);
+    other.reset();
+    QVERIFY(!otherDialog);
+}
+
+void tst_FileRow::rowDestroyedWithItsMarkShown()
+{
+    auto item = makeItem(QStringLiteral("shown.pdf"));
+    auto row = std::make_unique<FileItemWidget>(item.get());
+    row->show();
+    item->fileProcessFinished(0);
+    QVERIFY(child<MyMarkButton>(row.get(), "btn_convert_finished")->isVisible());
+    QVERIFY(!item->isUntreated());
+
+    // Destroying a shown row hides its parts, the mark among them; that withdraws no result.
+    row.reset();
+    QVERIFY(!item->isUntreated());
 }
 
 QTEST_MAIN(tst_FileRow)

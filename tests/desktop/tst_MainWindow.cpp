@@ -73,6 +73,10 @@ private slots:
     void dragAndDrop();
     void fileMenuDispatch();
     void languageSwitchRetranslates();
+    void languageSwitchRightAfterRemoval_data();
+    void languageSwitchRightAfterRemoval();
+    void noSettingDialogLeftAfterRemoval();
+    void batchLeavesTheRowsLaidOut();
 
 private:
     QString makePdf(const QString& name, int pages = 2);
@@ -397,6 +401,84 @@ void tst_MainWindow::languageSwitchRetranslates()
     MultiLanguage::instance()->languageSwitch(1);
     QCOMPARE(ui<QPushButton>("btn_compress")->text(), QStringLiteral("Compress"));
     QCOMPARE(pages->text(), QStringLiteral("3 Pages"));
+}
+
+void tst_MainWindow::languageSwitchRightAfterRemoval_data()
+{
+    QTest::addColumn<bool>("clear");
+    QTest::newRow("Clear") << true;
+    QTest::newRow("Delete") << false;
+}
+
+void tst_MainWindow::languageSwitchRightAfterRemoval()
+{
+    QFETCH(bool, clear);
+    QStringList paths;
+    for (int i = 0; i < 4; ++i)
+        paths << makePdf(QStringLiteral("gone%1.pdf").arg(i), i + 1);
+    m_window->add_pdf_files(paths);
+    QCOMPARE(m_window->findChildren<FileItemWidget*>().size(), 4);
+
+    if (clear) {
+        m_window->btn_clear_clicked();
+    } else {
+        list()->item(1)->setSelected(true);
+        list()->item(3)->setSelected(true);
+        m_window->btn_delete_clicked();
+    }
+    // The rows go with their items, before the event loop runs again: a language switch now
+    // reaches only rows whose items exist.
+    QCOMPARE(m_window->findChildren<FileItemWidget*>().size(), clear ? 0 : 2);
+    MultiLanguage::instance()->languageSwitch(5);
+    MultiLanguage::instance()->languageSwitch(1);
+    checkRowsInStep();
+}
+
+void tst_MainWindow::noSettingDialogLeftAfterRemoval()
+{
+    const auto dialogs = [this] { return m_window->findChildren<CompressSettingWidget*>().size(); };
+    const int before = dialogs();
+    for (int round = 0; round < 5; ++round) {
+        QStringList paths;
+        for (int i = 0; i < 40; ++i)
+            paths << makePdf(QStringLiteral("round%1.pdf").arg(i), 1);
+        m_window->add_pdf_files(paths);
+        QCOMPARE(dialogs(), before); // rows make their dialogs when first opened
+
+        for (int row : {0, 17}) {
+            whenModalShown([](QWidget* dialog) { child<QPushButton>(dialog, "btn_cancel")->click(); });
+            child<QPushButton>(list()->itemWidget(list()->item(row)), "btn_compressSetting")->click();
+        }
+        QCOMPARE(dialogs(), before + 2);
+        if (round % 2) {
+            ui<QToolButton>("btn_clear")->click();
+        } else {
+            list()->selectAll();
+            QTest::keyClick(m_window, Qt::Key_Delete);
+        }
+        QCOMPARE(list()->count(), 0);
+        QCOMPARE(dialogs(), before);
+    }
+}
+
+void tst_MainWindow::batchLeavesTheRowsLaidOut()
+{
+    m_window->add_pdf_files({makePdf(QStringLiteral("first.pdf"))});
+    QStringList paths;
+    for (int i = 0; i < 30; ++i)
+        paths << makePdf(QStringLiteral("batch%1.pdf").arg(i), 1);
+    m_window->add_pdf_files(paths);
+
+    QList<QRect> placed;
+    for (int i = 0; i < list()->count(); ++i)
+        placed << list()->itemWidget(list()->item(i))->geometry();
+    list()->doItemsLayout(); // what a layout of the whole list gives
+    for (int i = 0; i < list()->count(); ++i) {
+        QCOMPARE(placed.at(i), list()->itemWidget(list()->item(i))->geometry());
+        QCOMPARE(placed.at(i).height(), 72);
+        QVERIFY(i == 0 || placed.at(i).top() == placed.at(i - 1).bottom() + 1);
+    }
+    checkRowsInStep();
 }
 
 QTEST_MAIN(tst_MainWindow)
