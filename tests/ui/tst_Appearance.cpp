@@ -376,9 +376,13 @@ void tst_Appearance::rowButtonsShowOnlyTheirPicture()
     QVERIFY(item.initPDF());
     QCOMPARE(item.isEncrypted(), locked);
 
-    FileItemWidget row(&item, nullptr);
+    // Rows are styled by the sheet their list gives its viewport.
+    QWidget list;
+    list.setStyleSheet(FileItemWidget::sharedStyleSheet());
+    list.resize(515, 72);
+    FileItemWidget row(&item, &list);
     row.resize(515, 72);
-    row.show();
+    list.show();
     QTest::qWait(0);
     auto* shown = row.findChild<QPushButton*>(button);
     QVERIFY(shown && shown->isVisible());
