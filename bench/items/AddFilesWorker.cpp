@@ -32,7 +32,7 @@ public:
     {
         const Measure::Memory memory = Measure::memory();
         m_stream << kind << '\t' << path << '\t' << ns << '\t' << memory.rssKib << '\t' << memory.peakKib << '\t'
-                 << pages << '\n';
+                 << pages << '\t' << memory.heapInUseKib << '\n';
     }
 
 private:

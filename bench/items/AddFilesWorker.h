@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The child that adds files and writes one line per step into its result file:
-// kind, path, nanoseconds, resident KiB after, peak KiB after, pages (tab-separated).
+// kind, path, nanoseconds, resident KiB after, peak KiB after, pages, allocator bytes in use
+// after in KiB (tab-separated).
 //
 // Items: every path is added to a FileItemList, one call per file, with the program's log
 // handler installed as the program has it; then the locked file is unlocked with the password.

@@ -55,7 +55,7 @@ QImage figure(quint32 seed, int width, int height)
         for (int x = 0; x < width; ++x) {
             const double u = double(x) / width;
             const double v = double(y) / height;
-            const int noise = int(random.bounded(40u));
+            const int noise = int(random.bounded(10u));
             line[x] = qRgb(qBound(0, int(127 + 90 * std::sin(u * 9 + seed)) + noise, 255),
                            qBound(0, int(127 + 90 * std::cos(v * 7 + seed)) + noise, 255),
                            qBound(0, int(127 + 90 * std::sin((u + v) * 5)) + noise, 255));
@@ -216,7 +216,7 @@ bool make(const QString& dir)
         Look look;
         look.pages = kManualPages;
         look.paragraphs = 3;
-        look.figure = QSize(300, 200);
+        look.figure = QSize(240, 160);
         return draw(manualDrawn, look, 7) && reshape(manualDrawn, f.large.at(0), nullptr)
                && reshape(manualDrawn, f.large.at(1), kPassword);
     });

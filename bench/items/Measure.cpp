@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace Measure {
@@ -23,6 +24,8 @@ Memory memory()
             memory.peakKib = std::atol(line + 6);
     }
     std::fclose(status);
+    const struct mallinfo2 info = mallinfo2();
+    memory.heapInUseKib = long((info.uordblks + info.hblkhd) / 1024);
     return memory;
 }
 

@@ -5,11 +5,13 @@
 // Figures a worker reads about itself.
 namespace Measure {
 
-// Resident set and its peak so far, KiB, from /proc/self/status.
+// Resident set and its peak so far, KiB, from /proc/self/status; and what the program holds
+// from the allocator (in use, not merely kept by the allocator for reuse), KiB.
 struct Memory
 {
     long rssKib = 0;
     long peakKib = 0;
+    long heapInUseKib = 0;
 };
 Memory memory();
 

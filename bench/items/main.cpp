@@ -56,6 +56,7 @@ struct Line
     long rssKib = 0;
     long peakKib = 0;
     int pages = 0;
+    long heapKib = 0;
 };
 
 QVector<Line> readLines(const QString& path)
@@ -66,9 +67,10 @@ QVector<Line> readLines(const QString& path)
         return lines;
     while (!file.atEnd()) {
         const QStringList f = QString::fromUtf8(file.readLine()).trimmed().split(QLatin1Char('\t'));
-        if (f.size() < 6)
+        if (f.size() < 7)
             continue;
-        lines.push_back({f.at(0), f.at(1), f.at(2).toLongLong(), f.at(3).toLong(), f.at(4).toLong(), f.at(5).toInt()});
+        lines.push_back({f.at(0), f.at(1), f.at(2).toLongLong(), f.at(3).toLong(), f.at(4).toLong(), f.at(5).toInt(),
+                         f.at(6).toLong()});
     }
     return lines;
 }
@@ -115,8 +117,11 @@ struct AddFigures
 {
     QHash<QString, qint64> fastestNs; // per file, over the rounds
     double smallGrowthKib = 0;        // per small item, the largest over the rounds
+    double smallHeapKib = 0;          // the same, allocator bytes in use
     QHash<QString, long> growthKib;   // per large file (and "unlock"), the largest over the rounds
+    QHash<QString, long> heapKib;     // the same, allocator bytes in use
     long totalGrowthKib = 0;
+    long totalHeapKib = 0;
     long peakKib = 0;
     QHash<QString, int> pages;
 };
@@ -126,8 +131,9 @@ void takeAddRound(const QVector<Line>& lines, int smallCount, AddFigures& figure
     if (lines.isEmpty())
         return;
     long previous = lines.first().rssKib;
-    long afterWarmup = 0;
-    long afterSmall = 0;
+    long previousHeap = lines.first().heapKib;
+    Line afterWarmup;
+    Line afterSmall;
     int smallSeen = 0;
     for (const Line& line : lines) {
         if (line.kind == QLatin1String("start"))
@@ -139,17 +145,23 @@ void takeAddRound(const QVector<Line>& lines, int smallCount, AddFigures& figure
         if (line.kind == QLatin1String("add") && smallSeen < smallCount) {
             ++smallSeen;
             if (smallSeen == kWarmupFiles)
-                afterWarmup = line.rssKib;
+                afterWarmup = line;
             if (smallSeen == smallCount)
-                afterSmall = line.rssKib;
+                afterSmall = line;
         } else {
             figures.growthKib[key] = std::max(figures.growthKib.value(key, std::numeric_limits<long>::min()),
                                               line.rssKib - previous);
+            figures.heapKib[key] = std::max(figures.heapKib.value(key, std::numeric_limits<long>::min()),
+                                            line.heapKib - previousHeap);
         }
         previous = line.rssKib;
+        previousHeap = line.heapKib;
     }
-    figures.smallGrowthKib = std::max(figures.smallGrowthKib, double(afterSmall - afterWarmup) / (smallCount - kWarmupFiles));
+    const int measured = smallCount - kWarmupFiles;
+    figures.smallGrowthKib = std::max(figures.smallGrowthKib, double(afterSmall.rssKib - afterWarmup.rssKib) / measured);
+    figures.smallHeapKib = std::max(figures.smallHeapKib, double(afterSmall.heapKib - afterWarmup.heapKib) / measured);
     figures.totalGrowthKib = std::max(figures.totalGrowthKib, lines.last().rssKib - lines.first().rssKib);
+    figures.totalHeapKib = std::max(figures.totalHeapKib, lines.last().heapKib - lines.first().heapKib);
     figures.peakKib = std::max(figures.peakKib, lines.last().peakKib);
 }
 
@@ -168,17 +180,18 @@ struct BatchFigures
     qint64 wallNs = std::numeric_limits<qint64>::max(); // the fastest round
     qint64 cpuNs = 0;                                    // of that round
     int threads = 0;
-    int longPosition = 0; // 1 = the long document started first
+    qint64 longStartNs = 0; // when the long document started, after the click
+    qint64 longInRunNs = 0; // the long document's own start to end in that round
     double othersBusy = 0;
     qint64 aloneNs = std::numeric_limits<qint64>::max(); // the long document alone, fastest round
 };
 
-bool readBatch(const QString& path, const QString& longPath, qint64& wall, qint64& cpu, int& threads, int& position)
+bool readBatch(const QString& path, const QString& longPath, qint64& wall, qint64& cpu, int& threads, qint64& longStart,
+               qint64& longNs)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
-    int index = 0;
     while (!file.atEnd()) {
         const QStringList f = QString::fromUtf8(file.readLine()).trimmed().split(QLatin1Char('\t'));
         if (f.first() == QLatin1String("run") && f.size() >= 4) {
@@ -186,9 +199,10 @@ bool readBatch(const QString& path, const QString& longPath, qint64& wall, qint6
             cpu = f.at(2).toLongLong();
             threads = f.at(3).toInt();
         } else if (f.first() == QLatin1String("file") && f.size() >= 6) {
-            ++index;
-            if (f.at(1) == longPath)
-                position = index;
+            if (f.at(1) == longPath) {
+                longStart = f.at(3).toLongLong();
+                longNs = f.at(4).toLongLong() - f.at(3).toLongLong();
+            }
             if (f.at(5).toInt() != 0)
                 return false;
         }
@@ -212,8 +226,9 @@ bool batchRound(const Build& build, const QString& work, const QStringList& path
     qint64 wall = 0;
     qint64 cpu = 0;
     int threads = 0;
-    int position = 0;
-    if (!readBatch(result, paths.last(), wall, cpu, threads, position)) {
+    qint64 longStart = 0;
+    qint64 longNs = 0;
+    if (!readBatch(result, paths.last(), wall, cpu, threads, longStart, longNs)) {
         err() << build.label << " " << name << ": a file failed or the result is unreadable" << Qt::endl;
         return false;
     }
@@ -224,7 +239,8 @@ bool batchRound(const Build& build, const QString& work, const QStringList& path
         figures.wallNs = wall;
         figures.cpuNs = cpu;
         figures.threads = threads;
-        figures.longPosition = position;
+        figures.longStartNs = longStart;
+        figures.longInRunNs = longNs;
         figures.othersBusy = others;
     }
     return true;
@@ -256,7 +272,7 @@ int runBenchmark(const QCommandLineParser& parser)
     QTemporaryDir temporary(QDir::tempPath() + QStringLiteral("/pressvane_items_bench-XXXXXX"));
     QString work = parser.value(QStringLiteral("work"));
     work = work.isEmpty() ? temporary.path() : QFileInfo(work).absoluteFilePath();
-    QDir().mkpath(work);
+    QDir().mkpath(work + QStringLiteral("/results"));
 
     const Build self{QStringLiteral("after"), QFile::encodeName(QCoreApplication::applicationFilePath())};
     QVector<Build> builds;
@@ -289,29 +305,34 @@ int runBenchmark(const QCommandLineParser& parser)
     AddFigures reference;
     QHash<QString, AddFigures> added;
     QHash<QString, BatchFigures> batches;
+    const QString only = parser.value(QStringLiteral("only"));
+    const bool adding = only.isEmpty() || only == QLatin1String("add");
+    const bool batching = only.isEmpty() || only == QLatin1String("batch");
+    const auto addRound = [&](const Build& build, const char* mode, AddFigures& figures) {
+        const QString result = work + QStringLiteral("/results/") + build.label + QLatin1Char('-') + QLatin1String(mode)
+                               + QStringLiteral(".txt");
+        QList<QByteArray> args{"--add-worker", mode, "--locked", QFile::encodeName(files.lockedLarge),
+                               "--result", QFile::encodeName(result), "--"};
+        args << encoded(addPaths);
+        if (!runChild(build, work, args, QLatin1String(mode), exit))
+            return false;
+        takeAddRound(readLines(result), files.small.size(), figures);
+        err() << " " << build.label << " " << mode << ": peak " << exit.peakRssKib / 1024 << " MiB" << Qt::endl;
+        return true;
+    };
     for (int round = 1; round <= rounds; ++round) {
         err() << "round " << round << "/" << rounds << Qt::endl;
         QVector<Build> order = builds;
         if (round % 2 == 0)
             std::reverse(order.begin(), order.end());
-        const QString qpdfResult = work + QStringLiteral("/results/qpdf.txt");
-        QList<QByteArray> qpdfArgs{"--add-worker", "qpdf", "--locked", QFile::encodeName(files.lockedLarge),
-                                   "--result", QFile::encodeName(qpdfResult), "--"};
-        qpdfArgs << encoded(addPaths);
-        if (!runChild(self, work, qpdfArgs, QStringLiteral("qpdf"), exit))
+        if (adding && !addRound(self, "qpdf", reference))
             return 1;
-        takeAddRound(readLines(qpdfResult), files.small.size(), reference);
         for (const Build& build : qAsConst(order)) {
-            const QString result = work + QStringLiteral("/results/") + build.label + QStringLiteral("-add.txt");
-            QList<QByteArray> args{"--add-worker", "items", "--locked", QFile::encodeName(files.lockedLarge),
-                                   "--result", QFile::encodeName(result), "--"};
-            args << encoded(addPaths);
-            if (!runChild(build, work, args, QStringLiteral("add"), exit))
+            if (adding && !addRound(build, "items", added[build.label]))
                 return 1;
-            takeAddRound(readLines(result), files.small.size(), added[build.label]);
-            err() << " " << build.label << " add: peak " << exit.peakRssKib / 1024 << " MiB" << Qt::endl;
-            if (!batchRound(build, work, files.batch, QStringLiteral("batch"), batches[build.label], false)
-                || !batchRound(build, work, {files.batch.last()}, QStringLiteral("alone"), batches[build.label], true))
+            if (batching
+                && (!batchRound(build, work, files.batch, QStringLiteral("batch"), batches[build.label], false)
+                    || !batchRound(build, work, {files.batch.last()}, QStringLiteral("alone"), batches[build.label], true)))
                 return 1;
         }
     }
@@ -320,6 +341,7 @@ int runBenchmark(const QCommandLineParser& parser)
     out << "Date: " << QDateTime::currentDateTimeUtc().toString(Qt::ISODate) << "\n";
     out << "Machine: " << QThread::idealThreadCount() << " cores (nproc); fastest of " << rounds << " rounds\n\n";
 
+    if (adding) {
     out << "Adding files (one FileItemList, one addFiles call per file, the program's log handler installed):\n\n";
     out << "| figure | qpdf alone |";
     for (const Build& build : qAsConst(builds))
@@ -342,25 +364,34 @@ int runBenchmark(const QCommandLineParser& parser)
     row(QStringLiteral("small files: time / qpdf's open and page count"), QStringLiteral("1.00"),
         [&](const AddFigures& f) { return QString::number(meanSmallMs(f, files.small) / referenceMs, 'f', 2); },
         QStringLiteral("at most 1.30"));
-    row(QStringLiteral("small files: memory growth per item, KiB"), QString(),
-        [](const AddFigures& f) { return QString::number(f.smallGrowthKib, 'f', 1); }, QStringLiteral("at most 1024"));
+    row(QStringLiteral("small files: memory growth per item, KiB (resident / in use)"), QString(),
+        [](const AddFigures& f) {
+            return QString::number(f.smallGrowthKib, 'f', 1) + QStringLiteral(" / ") + QString::number(f.smallHeapKib, 'f', 1);
+        },
+        QStringLiteral("at most 1024"));
     for (const QString& path : files.large) {
         const QString name = QFileInfo(path).fileName();
         const QString what = QStringLiteral("%1 (%2 pages, %3)").arg(name).arg(reference.pages.value(path)).arg(sizeText(path));
         row(what + QStringLiteral(": ms to add"), ms(reference.fastestNs.value(path) / 1e6),
             [&](const AddFigures& f) { return ms(f.fastestNs.value(path) / 1e6); }, QString());
-        row(what + QStringLiteral(": memory growth, MiB"), QString(),
-            [&](const AddFigures& f) { return mib(f.growthKib.value(path)); }, QStringLiteral("at most 1.0"));
+        row(what + QStringLiteral(": memory growth, MiB (resident / in use)"), QString(),
+            [&](const AddFigures& f) { return mib(f.growthKib.value(path)) + QStringLiteral(" / ") + mib(f.heapKib.value(path)); },
+            QStringLiteral("at most 1.0"));
     }
     row(QStringLiteral("unlocking the locked manual: ms"), QString(),
         [](const AddFigures& f) { return ms(f.fastestNs.value(QStringLiteral("unlock")) / 1e6); }, QString());
-    row(QStringLiteral("unlocking the locked manual: memory growth, MiB"), QString(),
-        [](const AddFigures& f) { return mib(f.growthKib.value(QStringLiteral("unlock"))); }, QStringLiteral("at most 1.0"));
-    row(QStringLiteral("all %1 items: memory growth, MiB").arg(addPaths.size()), QString(),
-        [](const AddFigures& f) { return mib(f.totalGrowthKib); }, QString());
+    row(QStringLiteral("unlocking the locked manual: memory growth, MiB (resident / in use)"), QString(),
+        [](const AddFigures& f) {
+            return mib(f.growthKib.value(QStringLiteral("unlock"))) + QStringLiteral(" / ") + mib(f.heapKib.value(QStringLiteral("unlock")));
+        },
+        QStringLiteral("at most 1.0"));
+    row(QStringLiteral("all %1 items: memory growth, MiB (resident / in use)").arg(addPaths.size()), QString(),
+        [](const AddFigures& f) { return mib(f.totalGrowthKib) + QStringLiteral(" / ") + mib(f.totalHeapKib); }, QString());
     row(QStringLiteral("process peak resident set, MiB"), mib(reference.peakKib),
         [](const AddFigures& f) { return mib(f.peakKib); }, QString());
 
+    }
+    if (batching) {
     out << "\nA batch through the main window (offscreen): " << files.batch.size() - 1
         << " short documents, then the long one (" << QFileInfo(files.batch.last()).fileName() << ") listed last:\n\n";
     out << "| figure |";
@@ -377,9 +408,11 @@ int runBenchmark(const QCommandLineParser& parser)
         out << "\n";
     };
     batchRow(QStringLiteral("pool threads"), [](const BatchFigures& f) { return QString::number(f.threads); });
-    batchRow(QStringLiteral("the long document started as number"), [](const BatchFigures& f) { return QString::number(f.longPosition); });
+    batchRow(QStringLiteral("the long document started after, s"), [](const BatchFigures& f) { return seconds(f.longStartNs); });
     batchRow(QStringLiteral("wall time, s"), [](const BatchFigures& f) { return seconds(f.wallNs); });
     batchRow(QStringLiteral("the long document alone, s"), [](const BatchFigures& f) { return seconds(f.aloneNs); });
+    batchRow(QStringLiteral("the long document within the batch, start to end, s"),
+             [](const BatchFigures& f) { return seconds(f.longInRunNs); });
     batchRow(QStringLiteral("processor time / threads, s"),
              [](const BatchFigures& f) { return seconds(f.threads > 0 ? f.cpuNs / f.threads : 0); });
     const auto bound = [](const BatchFigures& f) {
@@ -387,8 +420,13 @@ int runBenchmark(const QCommandLineParser& parser)
     };
     batchRow(QStringLiteral("wall / max(long alone, processor time / threads); target at most 1.10"),
              [&](const BatchFigures& f) { return QString::number(double(f.wallNs) / double(bound(f)), 'f', 2); });
+    batchRow(QStringLiteral("wall / max(long within the batch, processor time / threads)"), [](const BatchFigures& f) {
+        const qint64 threadShare = f.threads > 0 ? f.cpuNs / f.threads : 0;
+        return QString::number(double(f.wallNs) / double(std::max(f.longInRunNs, threadShare)), 'f', 2);
+    });
     batchRow(QStringLiteral("others busy during the run, cores"),
              [](const BatchFigures& f) { return QString::number(f.othersBusy, 'f', 1); });
+    }
     out.flush();
     if (parser.isSet(QStringLiteral("work")))
         err() << "corpus, outputs and logs are in " << work << Qt::endl;
@@ -421,6 +459,8 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("work"),
                       QStringLiteral("Keep corpus, outputs and logs here; a corpus found there is used again."),
                       QStringLiteral("folder")});
+    parser.addOption({QStringLiteral("only"), QStringLiteral("Measure only adding files (add) or only the batch (batch)."),
+                      QStringLiteral("part")});
     parser.addOption({QStringLiteral("before"),
                       QStringLiteral("This benchmark built from earlier sources: its figures go beside ours."),
                       QStringLiteral("program")});

@@ -1,5 +1,6 @@
 #include "PDFFileItem.h"
 
+#include "FreedMemory.h"
 #include "LocatedLine.h"
 
 #include <QDebug>
@@ -71,6 +72,13 @@ PDFFileItem::~PDFFileItem()
 bool PDFFileItem::initPDF()
 {
     qDebug() << "Open file: " << m_filePath;
+    const bool usable = readProbe();
+    Platform::returnFreedMemory();
+    return usable;
+}
+
+bool PDFFileItem::readProbe()
+{
     // The document lives only while this function reads from it: its memory grows with the file.
     QPDF pdf;
     try {
@@ -139,6 +147,7 @@ bool PDFFileItem::PDFDecrypt(const QString& password)
     } catch (const std::exception&) {
         opened = false;
     }
+    Platform::returnFreedMemory();
     if (!opened) {
         qDebug() << "Incorrect password.";
         return false;

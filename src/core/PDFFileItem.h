@@ -32,6 +32,9 @@ signals:
     void unlockSuccess();
 
 private:
+    // Opens the file without a password and reads the flags, the icon and the page count.
+    bool readProbe();
+
     bool m_locked = false;
     bool m_userPasswordRequired = false;
     bool m_masterPasswordRequired = false; // encrypted, but opens without a password
