@@ -35,23 +35,6 @@ MainWindow* MainWindow::m_instance = nullptr;
 
 namespace {
 
-struct PendingTask
-{
-    FunctionRunnable* task;
-    int pages;
-};
-
-// A long document that happens to be listed last would run alone at the end of a run while the
-// other threads stand idle: the pool gets the documents with the most pages first, and documents
-// of equal length in their list order.
-void startLongestFirst(QVector<PendingTask> tasks)
-{
-    std::stable_sort(tasks.begin(), tasks.end(),
-                     [](const PendingTask& a, const PendingTask& b) { return a.pages > b.pages; });
-    for (const PendingTask& pending : qAsConst(tasks))
-        QThreadPool::globalInstance()->start(pending.task);
-}
-
 // Drags take only files whose suffix is exactly "pdf".
 bool isDroppablePdf(const QUrl& url)
 {
@@ -287,6 +270,27 @@ void MainWindow::btn_open_folder_clicked()
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(ui->lineEdit_select_folder->text()));
 }
+
+namespace {
+
+struct PendingTask
+{
+    FunctionRunnable* task;
+    int pages;
+};
+
+// A long document that happens to be listed last would run alone at the end of a run while the
+// other threads stand idle: the pool gets the documents with the most pages first, and documents
+// of equal length in their list order.
+void startLongestFirst(QVector<PendingTask> tasks)
+{
+    std::stable_sort(tasks.begin(), tasks.end(),
+                     [](const PendingTask& a, const PendingTask& b) { return a.pages > b.pages; });
+    for (const PendingTask& pending : qAsConst(tasks))
+        QThreadPool::globalInstance()->start(pending.task);
+}
+
+} // namespace
 
 void MainWindow::btn_compress_clicked()
 {
