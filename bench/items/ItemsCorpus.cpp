@@ -161,7 +161,8 @@ bool reshape(const QString& in, const QString& out, const char* password)
         outlines.replaceKey("/Count", QPDFObjectHandle::newInteger(count));
         pdf.getRoot().replaceKey("/Outlines", outlines);
 
-        QPDFWriter writer(pdf, QFile::encodeName(out).constData());
+        const QByteArray outName = QFile::encodeName(out); // the writer keeps the pointer
+        QPDFWriter writer(pdf, outName.constData());
         writer.setObjectStreamMode(qpdf_o_generate);
         if (password)
             writer.setR6EncryptionParameters(password, "owner-secret", true, true, true, true, true, true,

@@ -82,7 +82,9 @@ bool encryptCopyRaw(const QString& in, const QString& out, const QByteArray& use
     try {
         QPDF pdf;
         pdf.processFile(QFile::encodeName(in).constData());
-        QPDFWriter writer(pdf, QFile::encodeName(out).constData());
+        // The writer keeps the file name's pointer (it goes into the document ID): keep it alive.
+        const QByteArray outName = QFile::encodeName(out);
+        QPDFWriter writer(pdf, outName.constData());
         const char* owner = "owner-secret";
         switch (encryption) {
         case Encryption::R3Rc4:
