@@ -25,9 +25,9 @@ constexpr int kSmallFiles = 400;
 constexpr int kManualPages = 1200;
 constexpr int kReportPages = 300;
 constexpr int kPhotoPages = 24;
-constexpr int kShortFiles = 11;
+constexpr int kShortFiles = 23;
 constexpr int kShortPages = 20;
-constexpr int kLongPages = 160;
+constexpr int kLongPages = 120;
 
 QString paragraph(int page, int number)
 {

@@ -11,7 +11,8 @@
 // written with object streams, as large manuals are), the same manual behind an open password,
 // a 300-page report and a file of photographs (large on disk, few objects).
 //
-// A batch: eleven short documents and one long one, named so that the long one sorts last.
+// A batch: 23 short documents of 20 pages and one of 120 pages, named so that it sorts last; the
+// short ones hold more work than the long one, so that a good order keeps every thread busy.
 namespace ItemsCorpus {
 
 // The password of the locked manual.
