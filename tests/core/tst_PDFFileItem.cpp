@@ -282,6 +282,11 @@ void tst_PDFFileItem::releasedDocumentStillUnlocksCountsAndCompresses()
 
     const QString path = fixture(kind);
     QVERIFY(!path.isEmpty());
+    {
+        QFile open(path); // the check does see an open file
+        QVERIFY(open.open(QIODevice::ReadOnly));
+        QCOMPARE(descriptorsOn(path), 1);
+    }
     PDFFileItem item(path);
     QVERIFY(item.initPDF());
     QCOMPARE(descriptorsOn(path), 0);
