@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using PdfFixtures::Encryption;
 
 namespace {
@@ -15,11 +17,14 @@ namespace {
 // How many of this process's file descriptors refer to path.
 int descriptorsOn(const QString& path)
 {
-    const QString target = QFileInfo(path).canonicalFilePath();
+    const QByteArray target = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    const QDir fds(QStringLiteral("/proc/self/fd"));
     int count = 0;
-    const QFileInfoList fds = QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& fd : fds)
-        count += fd.symLinkTarget() == target;
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char link[4096];
+        const ssize_t length = readlink(QFile::encodeName(fds.filePath(fd)).constData(), link, sizeof link);
+        count += length > 0 && QByteArray(link, int(length)) == target;
+    }
     return count;
 }
 
