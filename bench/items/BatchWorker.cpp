@@ -77,19 +77,23 @@ int run(const QStringList& paths, const QString& outputDir, const QString& resul
             loop.quit();
     });
     const qint64 cpuBefore = Measure::processCpuNs();
+    const qint64 queuedBefore = Measure::threadsQueuedNs();
     clock.start();
     window->findChild<QPushButton*>(QStringLiteral("btn_compress"))->click();
     poll.start(2);
     loop.exec();
     const qint64 wallNs = clock.nsecsElapsed();
     const qint64 cpuNs = Measure::processCpuNs() - cpuBefore;
+    const qint64 queuedAfter = Measure::threadsQueuedNs(); // before the pool's threads may expire
+    const qint64 queuedNs = queuedBefore >= 0 && queuedAfter >= 0 ? queuedAfter - queuedBefore : -1;
     QCoreApplication::processEvents(); // the last item's own finish follows the window's
 
     QFile file(resultPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return 1;
     QTextStream out(&file);
-    out << "run\t" << wallNs << '\t' << cpuNs << '\t' << QThreadPool::globalInstance()->maxThreadCount() << '\n';
+    out << "run\t" << wallNs << '\t' << cpuNs << '\t' << QThreadPool::globalInstance()->maxThreadCount() << '\t'
+        << queuedNs << '\n';
     QMutexLocker lock(&mutex);
     for (int i : qAsConst(startOrder)) {
         const FileTimes& t = times.at(i);

@@ -1,5 +1,10 @@
 #include "Measure.h"
 
+#include "ChildProcess.h"
+
+#include <QDir>
+#include <QFile>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +40,22 @@ qint64 processCpuNs()
     getrusage(RUSAGE_SELF, &usage);
     const auto ns = [](const timeval& t) { return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_usec) * 1000; };
     return ns(usage.ru_utime) + ns(usage.ru_stime);
+}
+
+qint64 threadsQueuedNs()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    qint64 sum = 0;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (!file.open(QIODevice::ReadOnly))
+            continue; // the thread has just ended
+        const qint64 queued = ChildProcess::runQueueDelayNs(file.readAll());
+        if (queued < 0)
+            return -1;
+        sum += queued;
+    }
+    return sum;
 }
 
 } // namespace Measure

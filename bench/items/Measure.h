@@ -18,4 +18,8 @@ Memory memory();
 // User and system time of the whole process so far, nanoseconds.
 qint64 processCpuNs();
 
+// Time the process's present threads spent ready to run but waiting for a processor, summed,
+// nanoseconds (from /proc/self/task/*/schedstat); -1 when unknown.
+qint64 threadsQueuedNs();
+
 } // namespace Measure

@@ -178,6 +178,7 @@ struct BatchFigures
 {
     qint64 wallNs = std::numeric_limits<qint64>::max(); // the fastest round
     qint64 cpuNs = 0;                                    // of that round
+    qint64 queuedNs = 0; // of that round: the threads' time waiting for a processor
     int threads = 0;
     qint64 longStartNs = 0; // when the long document started, after the click
     qint64 longInRunNs = 0; // the long document's own start to end in that round
@@ -185,18 +186,19 @@ struct BatchFigures
     qint64 aloneNs = std::numeric_limits<qint64>::max(); // the long document alone, fastest round
 };
 
-bool readBatch(const QString& path, const QString& longPath, qint64& wall, qint64& cpu, int& threads, qint64& longStart,
-               qint64& longNs)
+bool readBatch(const QString& path, const QString& longPath, qint64& wall, qint64& cpu, int& threads, qint64& queued,
+               qint64& longStart, qint64& longNs)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     while (!file.atEnd()) {
         const QStringList f = QString::fromUtf8(file.readLine()).trimmed().split(QLatin1Char('\t'));
-        if (f.first() == QLatin1String("run") && f.size() >= 4) {
+        if (f.first() == QLatin1String("run") && f.size() >= 5) {
             wall = f.at(1).toLongLong();
             cpu = f.at(2).toLongLong();
             threads = f.at(3).toInt();
+            queued = f.at(4).toLongLong();
         } else if (f.first() == QLatin1String("file") && f.size() >= 6) {
             if (f.at(1) == longPath) {
                 longStart = f.at(3).toLongLong();
@@ -225,9 +227,10 @@ bool batchRound(const Build& build, const QString& work, const QStringList& path
     qint64 wall = 0;
     qint64 cpu = 0;
     int threads = 0;
+    qint64 queued = 0;
     qint64 longStart = 0;
     qint64 longNs = 0;
-    if (!readBatch(result, paths.last(), wall, cpu, threads, longStart, longNs)) {
+    if (!readBatch(result, paths.last(), wall, cpu, threads, queued, longStart, longNs)) {
         err() << build.label << " " << name << ": a file failed or the result is unreadable" << Qt::endl;
         return false;
     }
@@ -237,6 +240,7 @@ bool batchRound(const Build& build, const QString& work, const QStringList& path
     } else if (wall < figures.wallNs) {
         figures.wallNs = wall;
         figures.cpuNs = cpu;
+        figures.queuedNs = queued;
         figures.threads = threads;
         figures.longStartNs = longStart;
         figures.longInRunNs = longNs;
@@ -341,90 +345,95 @@ int runBenchmark(const QCommandLineParser& parser)
     out << "Machine: " << QThread::idealThreadCount() << " cores (nproc); fastest of " << rounds << " rounds\n\n";
 
     if (adding) {
-    out << "Adding files (one FileItemList, one addFiles call per file, the program's log handler installed):\n\n";
-    out << "| figure | qpdf alone |";
-    for (const Build& build : qAsConst(builds))
-        out << " " << build.label << " |";
-    out << " target |\n|---|---:|";
-    for (int i = 0; i < builds.size(); ++i)
-        out << "---:|";
-    out << "---|\n";
-    const auto row = [&](const QString& name, const QString& ref, const std::function<QString(const AddFigures&)>& value,
-                         const QString& target) {
-        out << "| " << name << " | " << ref << " |";
+        out << "Adding files (one FileItemList, one addFiles call per file, the program's log handler installed):\n\n";
+        out << "| figure | qpdf alone |";
         for (const Build& build : qAsConst(builds))
-            out << " " << value(added.value(build.label)) << " |";
-        out << " " << target << " |\n";
-    };
-    const int measuredSmall = files.small.size() - kWarmupFiles;
-    const double referenceMs = meanSmallMs(reference, files.small);
-    row(QStringLiteral("small files (%1 of 1-4 pages): ms per file").arg(measuredSmall), ms(referenceMs),
-        [&](const AddFigures& f) { return ms(meanSmallMs(f, files.small)); }, QString());
-    row(QStringLiteral("small files: time / qpdf's open and page count"), QStringLiteral("1.00"),
-        [&](const AddFigures& f) { return QString::number(meanSmallMs(f, files.small) / referenceMs, 'f', 2); },
-        QStringLiteral("at most 1.30"));
-    row(QStringLiteral("small files: memory growth per item, KiB (resident / in use)"), QString(),
-        [](const AddFigures& f) {
-            return QString::number(f.smallGrowthKib, 'f', 1) + QStringLiteral(" / ") + QString::number(f.smallHeapKib, 'f', 1);
-        },
-        QStringLiteral("at most 1024"));
-    for (const QString& path : files.large) {
-        const QString name = QFileInfo(path).fileName();
-        const QString what = QStringLiteral("%1 (%2 pages, %3)").arg(name).arg(reference.pages.value(path)).arg(sizeText(path));
-        row(what + QStringLiteral(": ms to add"), ms(reference.fastestNs.value(path) / 1e6),
-            [&](const AddFigures& f) { return ms(f.fastestNs.value(path) / 1e6); }, QString());
-        row(what + QStringLiteral(": memory growth, MiB (resident / in use)"), QString(),
-            [&](const AddFigures& f) { return mib(f.growthKib.value(path)) + QStringLiteral(" / ") + mib(f.heapKib.value(path)); },
+            out << " " << build.label << " |";
+        out << " target |\n|---|---:|";
+        for (int i = 0; i < builds.size(); ++i)
+            out << "---:|";
+        out << "---|\n";
+        const auto row = [&](const QString& name, const QString& ref, const std::function<QString(const AddFigures&)>& value,
+                             const QString& target) {
+            out << "| " << name << " | " << ref << " |";
+            for (const Build& build : qAsConst(builds))
+                out << " " << value(added.value(build.label)) << " |";
+            out << " " << target << " |\n";
+        };
+        const int measuredSmall = files.small.size() - kWarmupFiles;
+        const double referenceMs = meanSmallMs(reference, files.small);
+        row(QStringLiteral("small files (%1 of 1-4 pages): ms per file").arg(measuredSmall), ms(referenceMs),
+            [&](const AddFigures& f) { return ms(meanSmallMs(f, files.small)); }, QString());
+        row(QStringLiteral("small files: time / qpdf's open and page count"), QStringLiteral("1.00"),
+            [&](const AddFigures& f) { return QString::number(meanSmallMs(f, files.small) / referenceMs, 'f', 2); },
+            QStringLiteral("at most 1.30"));
+        row(QStringLiteral("small files: memory growth per item, KiB (resident / in use)"), QString(),
+            [](const AddFigures& f) {
+                return QString::number(f.smallGrowthKib, 'f', 1) + QStringLiteral(" / ") + QString::number(f.smallHeapKib, 'f', 1);
+            },
+            QStringLiteral("at most 1024"));
+        for (const QString& path : files.large) {
+            const QString name = QFileInfo(path).fileName();
+            const QString what = QStringLiteral("%1 (%2 pages, %3)").arg(name).arg(reference.pages.value(path)).arg(sizeText(path));
+            row(what + QStringLiteral(": ms to add"), ms(reference.fastestNs.value(path) / 1e6),
+                [&](const AddFigures& f) { return ms(f.fastestNs.value(path) / 1e6); }, QString());
+            row(what + QStringLiteral(": memory growth, MiB (resident / in use)"), QString(),
+                [&](const AddFigures& f) { return mib(f.growthKib.value(path)) + QStringLiteral(" / ") + mib(f.heapKib.value(path)); },
+                QStringLiteral("at most 1.0"));
+        }
+        row(QStringLiteral("unlocking the locked manual: ms"), QString(),
+            [](const AddFigures& f) { return ms(f.fastestNs.value(QStringLiteral("unlock")) / 1e6); }, QString());
+        row(QStringLiteral("unlocking the locked manual: memory growth, MiB (resident / in use)"), QString(),
+            [](const AddFigures& f) {
+                return mib(f.growthKib.value(QStringLiteral("unlock"))) + QStringLiteral(" / ") + mib(f.heapKib.value(QStringLiteral("unlock")));
+            },
             QStringLiteral("at most 1.0"));
-    }
-    row(QStringLiteral("unlocking the locked manual: ms"), QString(),
-        [](const AddFigures& f) { return ms(f.fastestNs.value(QStringLiteral("unlock")) / 1e6); }, QString());
-    row(QStringLiteral("unlocking the locked manual: memory growth, MiB (resident / in use)"), QString(),
-        [](const AddFigures& f) {
-            return mib(f.growthKib.value(QStringLiteral("unlock"))) + QStringLiteral(" / ") + mib(f.heapKib.value(QStringLiteral("unlock")));
-        },
-        QStringLiteral("at most 1.0"));
-    row(QStringLiteral("all %1 items: memory growth, MiB (resident / in use)").arg(addPaths.size()), QString(),
-        [](const AddFigures& f) { return mib(f.totalGrowthKib) + QStringLiteral(" / ") + mib(f.totalHeapKib); }, QString());
-    row(QStringLiteral("process peak resident set, MiB"), mib(reference.peakKib),
-        [](const AddFigures& f) { return mib(f.peakKib); }, QString());
-
+        row(QStringLiteral("all %1 items: memory growth, MiB (resident / in use)").arg(addPaths.size()), QString(),
+            [](const AddFigures& f) { return mib(f.totalGrowthKib) + QStringLiteral(" / ") + mib(f.totalHeapKib); }, QString());
+        row(QStringLiteral("process peak resident set, MiB"), mib(reference.peakKib),
+            [](const AddFigures& f) { return mib(f.peakKib); }, QString());
     }
     if (batching) {
-    out << "\nA batch through the main window (offscreen): " << files.batch.size() - 1
-        << " short documents, then the long one (" << QFileInfo(files.batch.last()).fileName() << ") listed last:\n\n";
-    out << "| figure |";
-    for (const Build& build : qAsConst(builds))
-        out << " " << build.label << " |";
-    out << "\n|---|";
-    for (int i = 0; i < builds.size(); ++i)
-        out << "---:|";
-    out << "\n";
-    const auto batchRow = [&](const QString& name, const std::function<QString(const BatchFigures&)>& value) {
-        out << "| " << name << " |";
+        out << "\nA batch through the main window (offscreen): " << files.batch.size() - 1
+            << " short documents, then the long one (" << QFileInfo(files.batch.last()).fileName() << ") listed last:\n\n";
+        out << "| figure |";
         for (const Build& build : qAsConst(builds))
-            out << " " << value(batches.value(build.label)) << " |";
+            out << " " << build.label << " |";
+        out << "\n|---|";
+        for (int i = 0; i < builds.size(); ++i)
+            out << "---:|";
         out << "\n";
-    };
-    batchRow(QStringLiteral("pool threads"), [](const BatchFigures& f) { return QString::number(f.threads); });
-    batchRow(QStringLiteral("the long document started after, s"), [](const BatchFigures& f) { return seconds(f.longStartNs); });
-    batchRow(QStringLiteral("wall time, s"), [](const BatchFigures& f) { return seconds(f.wallNs); });
-    batchRow(QStringLiteral("the long document alone, s"), [](const BatchFigures& f) { return seconds(f.aloneNs); });
-    batchRow(QStringLiteral("the long document within the batch, start to end, s"),
-             [](const BatchFigures& f) { return seconds(f.longInRunNs); });
-    batchRow(QStringLiteral("processor time / threads, s"),
-             [](const BatchFigures& f) { return seconds(f.threads > 0 ? f.cpuNs / f.threads : 0); });
-    const auto bound = [](const BatchFigures& f) {
-        return std::max(f.aloneNs, f.threads > 0 ? f.cpuNs / f.threads : 0);
-    };
-    batchRow(QStringLiteral("wall / max(long alone, processor time / threads); target at most 1.10"),
-             [&](const BatchFigures& f) { return QString::number(double(f.wallNs) / double(bound(f)), 'f', 2); });
-    batchRow(QStringLiteral("wall / max(long within the batch, processor time / threads)"), [](const BatchFigures& f) {
-        const qint64 threadShare = f.threads > 0 ? f.cpuNs / f.threads : 0;
-        return QString::number(double(f.wallNs) / double(std::max(f.longInRunNs, threadShare)), 'f', 2);
-    });
-    batchRow(QStringLiteral("others busy during the run, cores"),
-             [](const BatchFigures& f) { return QString::number(f.othersBusy, 'f', 1); });
+        const auto batchRow = [&](const QString& name, const std::function<QString(const BatchFigures&)>& value) {
+            out << "| " << name << " |";
+            for (const Build& build : qAsConst(builds))
+                out << " " << value(batches.value(build.label)) << " |";
+            out << "\n";
+        };
+        batchRow(QStringLiteral("pool threads"), [](const BatchFigures& f) { return QString::number(f.threads); });
+        batchRow(QStringLiteral("the long document started after, s"), [](const BatchFigures& f) { return seconds(f.longStartNs); });
+        batchRow(QStringLiteral("wall time, s"), [](const BatchFigures& f) { return seconds(f.wallNs); });
+        batchRow(QStringLiteral("the long document alone, s"), [](const BatchFigures& f) { return seconds(f.aloneNs); });
+        batchRow(QStringLiteral("the long document within the batch, start to end, s"),
+                 [](const BatchFigures& f) { return seconds(f.longInRunNs); });
+        batchRow(QStringLiteral("processor time / threads, s"),
+                 [](const BatchFigures& f) { return seconds(f.threads > 0 ? f.cpuNs / f.threads : 0); });
+        const auto bound = [](const BatchFigures& f) {
+            return std::max(f.aloneNs, f.threads > 0 ? f.cpuNs / f.threads : 0);
+        };
+        batchRow(QStringLiteral("wall / max(long alone, processor time / threads); target at most 1.10"),
+                 [&](const BatchFigures& f) { return QString::number(double(f.wallNs) / double(bound(f)), 'f', 2); });
+        batchRow(QStringLiteral("wall / max(long within the batch, processor time / threads)"), [](const BatchFigures& f) {
+            const qint64 threadShare = f.threads > 0 ? f.cpuNs / f.threads : 0;
+            return QString::number(double(f.wallNs) / double(std::max(f.longInRunNs, threadShare)), 'f', 2);
+        });
+        batchRow(QStringLiteral("waiting for a processor / threads, s"),
+                 [](const BatchFigures& f) { return f.queuedNs < 0 ? QStringLiteral("unknown") : seconds(f.queuedNs / std::max(1, f.threads)); });
+        batchRow(QStringLiteral("wall / max(long alone, (processor time + waiting) / threads)"), [](const BatchFigures& f) {
+            const qint64 share = f.threads > 0 ? (f.cpuNs + std::max<qint64>(0, f.queuedNs)) / f.threads : 0;
+            return QString::number(double(f.wallNs) / double(std::max(f.aloneNs, share)), 'f', 2);
+        });
+        batchRow(QStringLiteral("others busy during the run, cores"),
+                 [](const BatchFigures& f) { return QString::number(f.othersBusy, 'f', 1); });
     }
     out.flush();
     if (parser.isSet(QStringLiteral("work")))
