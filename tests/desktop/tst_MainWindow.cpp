@@ -17,8 +17,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMutex>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -271,12 +271,14 @@ void tst_MainWindow::longestDocumentStartsFirst()
     m_window->add_pdf_files(paths);
     QCOMPARE(list()->count(), 4);
 
-    // Recorded in the pool thread, at the moment each row's spinner is told to start.
+    // Recorded in the pool thread, at the moment each row's spinner is told to start; the
+    // connections end with the recorder.
     QMutex mutex;
     QStringList started;
+    QObject recorder;
     for (int i = 0; i < list()->count(); ++i) {
         FileItem* item = list()->getItemData(i);
-        connect(item, &FileItem::processing, this, [&mutex, &started, item] {
+        connect(item, &FileItem::processing, &recorder, [&mutex, &started, item] {
             QMutexLocker lock(&mutex);
             started << QFileInfo(item->filePath()).fileName();
         }, Qt::DirectConnection);
@@ -284,8 +286,6 @@ void tst_MainWindow::longestDocumentStartsFirst()
     MessageCapture capture;
     ui<QPushButton>("btn_compress")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->isRunning(), 60000);
-    for (int i = 0; i < list()->count(); ++i)
-        disconnect(list()->getItemData(i), &FileItem::processing, this, nullptr);
 
     // Most pages first, equal lengths in list order...
     QCOMPARE(started, (QStringList{"five-a.pdf", "five-b.pdf", "three.pdf", "one.pdf"}));
