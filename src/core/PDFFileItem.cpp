@@ -1,5 +1,6 @@
 #include "PDFFileItem.h"
 
+#include "HeapTrim.h"
 #include "LocatedLine.h"
 
 #include <QDebug>
@@ -65,22 +66,29 @@ PDFFileItem::PDFFileItem(const QString& path, QObject* parent)
 
 PDFFileItem::~PDFFileItem()
 {
-    m_qpdf.reset();
     locatedLine(qDebug(), "PDFFileItem", "~PDFFileItem", 51) << "~PDFFileItem()";
 }
 
 bool PDFFileItem::initPDF()
 {
     qDebug() << "Open file: " << m_filePath;
-    m_qpdf = std::make_unique<QPDF>();
+    const bool usable = readProbe();
+    HeapTrim::releaseFreeMemory();
+    return usable;
+}
+
+bool PDFFileItem::readProbe()
+{
+    // The document lives only while this function reads from it: its memory grows with the file.
+    QPDF pdf;
     try {
-        m_qpdf->processFile(QFile::encodeName(m_filePath).constData(), nullptr);
+        pdf.processFile(QFile::encodeName(m_filePath).constData(), nullptr);
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() != qpdf_e_password) {
             locatedLine(qWarning(), "PDFFileItem", "initPDF", 181) << "File open failed: " << m_filePath;
             return false;
         }
-        if (m_qpdf->userPasswordMatched()) {
+        if (pdf.userPasswordMatched()) {
             m_iconName = kIconOpen;
         } else {
             m_locked = true;
@@ -88,7 +96,6 @@ bool PDFFileItem::initPDF()
             m_userPasswordRequired = true;
             m_masterPasswordRequired = false;
         }
-        m_qpdf->closeInputSource();
         return true;
     } catch (const std::exception&) {
         locatedLine(qWarning(), "PDFFileItem", "initPDF", 181) << "File open failed: " << m_filePath;
@@ -100,51 +107,54 @@ bool PDFFileItem::initPDF()
     m_locked = false;
     m_userPasswordRequired = false;
     try {
-        m_masterPasswordRequired = m_qpdf->isEncrypted();
-        m_pageCount = countPages(*m_qpdf);
+        m_masterPasswordRequired = pdf.isEncrypted();
+        m_pageCount = countPages(pdf);
         m_pageCountKnown = true;
     } catch (const std::exception&) {
         // Opens, but its pages cannot be counted: kept with one page; Ghostscript decides.
     }
-    // Everything needed is read: give the file handle back, so that any number of files can be added.
-    m_qpdf->closeInputSource();
     return true;
 }
 
 bool PDFFileItem::PDFDecrypt(const QString& password)
 {
-    if (m_qpdf)
-        m_qpdf->closeInputSource();
     const QByteArray path = QFile::encodeName(m_filePath);
+    bool opened = false;
+    bool unlocked = false;
     try {
         for (const std::string& candidate : passwordCandidates(password)) {
-            m_qpdf = std::make_unique<QPDF>();
+            // Each attempt opens the file afresh; its document is gone when the attempt ends.
+            QPDF pdf;
             try {
-                m_qpdf->processFile(path.constData(), candidate.c_str());
+                pdf.processFile(path.constData(), candidate.c_str());
             } catch (const QPDFExc& e) {
                 if (e.getErrorCode() == qpdf_e_password)
                     continue; // not this form of the password
                 throw;
             }
-            if (m_qpdf->userPasswordMatched()) {
+            if (pdf.userPasswordMatched()) {
                 m_locked = false;
-                m_pageCount = countPages(*m_qpdf);
+                m_pageCount = countPages(pdf);
                 m_pageCountKnown = true;
                 m_password = password;
                 setPasswordBytes(QByteArray::fromStdString(candidate));
-                m_qpdf->closeInputSource();
-                emit unlockSuccess();
-            } else {
-                m_qpdf->closeInputSource(); // the owner password: opens, but the file stays locked
+                unlocked = true;
             }
-            return true;
+            // Otherwise the owner password: the file opens, but stays locked.
+            opened = true;
+            break;
         }
     } catch (const std::exception&) {
+        opened = false;
     }
-    if (m_qpdf)
-        m_qpdf->closeInputSource();
-    qDebug() << "Incorrect password.";
-    return false;
+    HeapTrim::releaseFreeMemory();
+    if (!opened) {
+        qDebug() << "Incorrect password.";
+        return false;
+    }
+    if (unlocked)
+        emit unlockSuccess();
+    return true;
 }
 
 int PDFFileItem::pdfCompress(const QString& input, const QString& outputDir)

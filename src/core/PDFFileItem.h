@@ -3,11 +3,10 @@
 #include "CompressFunction.h"
 #include "FileItem.h"
 
-#include <memory>
-
-class QPDF;
-
 // A PDF file of the list: probed and unlocked with qpdf, compressed with its own compressor.
+// The item keeps what the probe and an unlock learned (flags, page count, icon, the accepted
+// password), never qpdf's parsed document: that costs memory in proportion to the file and would
+// stay for the item's whole life, so each probe or unlock reads the file afresh and lets it go.
 class PDFFileItem : public FileItem, public CompressFunction
 {
     Q_OBJECT
@@ -22,7 +21,7 @@ public:
 
     // Opens the file: false when it cannot be used at all (the list then drops it).
     bool initPDF();
-    // Tries an open password; false when qpdf refuses it.
+    // Tries an open password, opening the file again; false when qpdf refuses it.
     bool PDFDecrypt(const QString& password);
 
     int pdfCompress(const QString& input, const QString& outputDir) override;
@@ -33,10 +32,12 @@ signals:
     void unlockSuccess();
 
 private:
+    // Opens the file without a password and reads the flags, the icon and the page count.
+    bool readProbe();
+
     bool m_locked = false;
     bool m_userPasswordRequired = false;
     bool m_masterPasswordRequired = false; // encrypted, but opens without a password
     QString m_password;                    // the accepted open password, as typed
     bool m_pageCountKnown = false;
-    std::unique_ptr<QPDF> m_qpdf;
 };

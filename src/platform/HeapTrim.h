@@ -4,7 +4,7 @@
 namespace HeapTrim {
 
 // The C library's allocator keeps freed blocks for later use; after many small objects have
-// gone at once, this returns the free pages at the top of the heap and inside it (malloc_trim
+// gone at once, or one large passing allocation (a parsed document), this returns the free pages at the top of the heap and inside it (malloc_trim
 // on glibc; nothing elsewhere).
 void releaseFreeMemory();
 

@@ -28,6 +28,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QUrl>
+#include <QVector>
 
 #include <algorithm>
 
@@ -288,6 +289,27 @@ void MainWindow::btn_open_folder_clicked()
     QDesktopServices::openUrl(QUrl::fromLocalFile(ui->lineEdit_select_folder->text()));
 }
 
+namespace {
+
+struct PendingTask
+{
+    FunctionRunnable* task;
+    int pages;
+};
+
+// A long document that happens to be listed last would run alone at the end of a run while the
+// other threads stand idle: the pool gets the documents with the most pages first, and documents
+// of equal length in their list order.
+void startLongestFirst(QVector<PendingTask> tasks)
+{
+    std::stable_sort(tasks.begin(), tasks.end(),
+                     [](const PendingTask& a, const PendingTask& b) { return a.pages > b.pages; });
+    for (const PendingTask& pending : qAsConst(tasks))
+        QThreadPool::globalInstance()->start(pending.task);
+}
+
+} // namespace
+
 void MainWindow::btn_compress_clicked()
 {
     if (m_runState == 1) {
@@ -300,6 +322,7 @@ void MainWindow::btn_compress_clicked()
         }
         qDebug() << "Compress task start";
         m_runningTaskCount = 0;
+        QVector<PendingTask> tasks;
         const int rows = ui->listWidget->count();
         for (int i = 0; i < rows; ++i) {
             FileItem* item = ui->listWidget->getItemData(i);
@@ -318,8 +341,9 @@ void MainWindow::btn_compress_clicked()
             locatedLine(qDebug(), "mainwindow", "btn_compress_clicked", __LINE__) << "Create task." << item->filePath();
             locatedLine(qDebug(), "mainwindow", "btn_compress_clicked", __LINE__)
                 << "current task count: " << m_runningTaskCount;
-            QThreadPool::globalInstance()->start(task);
+            tasks.append({task, item->pageCount()});
         }
+        startLongestFirst(tasks);
     }
     if (m_runningTaskCount < 1)
         return;

@@ -8,7 +8,27 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using PdfFixtures::Encryption;
+
+namespace {
+
+// How many of this process's file descriptors refer to path.
+int descriptorsOn(const QString& path)
+{
+    const QByteArray target = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    int count = 0;
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char link[4096];
+        const ssize_t length = readlink(QFile::encodeName(fds.filePath(fd)).constData(), link, sizeof link);
+        count += length > 0 && QByteArray(link, int(length)) == target;
+    }
+    return count;
+}
+
+} // namespace
 
 class tst_PDFFileItem : public QObject
 {
@@ -28,6 +48,8 @@ private slots:
     void unlock();
     void nonAsciiPasswordUnlocksAndCompresses_data();
     void nonAsciiPasswordUnlocksAndCompresses();
+    void releasedDocumentStillUnlocksCountsAndCompresses_data();
+    void releasedDocumentStillUnlocksCountsAndCompresses();
 
     void compressionReportsNameSizeAndPath();
     void failedCompressionReportsNothing();
@@ -245,6 +267,52 @@ void tst_PDFFileItem::nonAsciiPasswordUnlocksAndCompresses()
 
     QCOMPARE(item.pdfCompress(path, dir.filePath(QStringLiteral("out"))), 0);
     QCOMPARE(PdfFixtures::pageCount(dir.filePath(QStringLiteral("out/secret.pdf"))), 3);
+}
+
+void tst_PDFFileItem::releasedDocumentStillUnlocksCountsAndCompresses_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("password"); // empty: the file opens without one
+    QTest::newRow("open file") << "three pages" << "";
+    QTest::newRow("owner password only") << "owner password only" << "";
+    QTest::newRow("open password, a wrong try first") << "AES-256 locked" << "user";
+}
+
+// The item keeps what it read, not qpdf's document: nothing holds the file between the probe, an
+// unlock and the compression, and each step that needs the file reads it again.
+void tst_PDFFileItem::releasedDocumentStillUnlocksCountsAndCompresses()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, password);
+
+    const QString path = fixture(kind);
+    QVERIFY(!path.isEmpty());
+    {
+        QFile open(path); // the check does see an open file
+        QVERIFY(open.open(QIODevice::ReadOnly));
+        QCOMPARE(descriptorsOn(path), 1);
+    }
+    PDFFileItem item(path);
+    QVERIFY(item.initPDF());
+    QCOMPARE(descriptorsOn(path), 0);
+    if (!password.isEmpty()) {
+        QVERIFY(item.isEncrypted());
+        QVERIFY(!item.PDFDecrypt(QStringLiteral("wrong")));
+        QCOMPARE(descriptorsOn(path), 0);
+        QSignalSpy unlocked(&item, &PDFFileItem::unlockSuccess);
+        QVERIFY(item.PDFDecrypt(password));
+        QCOMPARE(unlocked.count(), 1);
+        QCOMPARE(descriptorsOn(path), 0);
+    }
+    QVERIFY(!item.isEncrypted());
+    QCOMPARE(item.pageCount(), 3);
+
+    QSignalSpy info(&item, &PDFFileItem::CompressedInfo);
+    QTemporaryDir out;
+    QCOMPARE(item.pdfCompress(path, out.path()), 0);
+    QCOMPARE(info.count(), 1);
+    QCOMPARE(PdfFixtures::pageCount(out.filePath(QStringLiteral("input.pdf"))), 3);
+    QCOMPARE(descriptorsOn(path), 0);
 }
 
 void tst_PDFFileItem::compressionReportsNameSizeAndPath()

@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMutex>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -66,6 +68,7 @@ private slots:
     void deleteKeepsRowsInStep();
     void clearShowsTheEmptyPage();
     void wholeRun();
+    void longestDocumentStartsFirst();
     void removalRefusedDuringARun();
     void compressWithoutOutputFolder();
     void outputFolderField();
@@ -253,6 +256,50 @@ void tst_MainWindow::wholeRun()
     QVERIFY(!m_window->isRunning());
     QCOMPARE(capture.matching(QStringLiteral("Skip file:")).size(), 5);
     QVERIFY(ui<QPushButton>("btn_compress")->isEnabled());
+}
+
+void tst_MainWindow::longestDocumentStartsFirst()
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
+
+    QTemporaryDir out;
+    ui<QLineEdit>("lineEdit_select_folder")->setText(out.path());
+    const QStringList names{"one.pdf", "five-a.pdf", "three.pdf", "five-b.pdf"};
+    const QList<int> pages{1, 5, 3, 5};
+    QStringList paths;
+    for (int i = 0; i < names.size(); ++i)
+        paths << makePdf(names.at(i), pages.at(i));
+    m_window->add_pdf_files(paths);
+    QCOMPARE(list()->count(), 4);
+
+    // Recorded in the pool thread, at the moment each row's spinner is told to start; the
+    // connections end with the recorder.
+    QMutex mutex;
+    QStringList started;
+    QObject recorder;
+    for (int i = 0; i < list()->count(); ++i) {
+        FileItem* item = list()->getItemData(i);
+        connect(item, &FileItem::processing, &recorder, [&mutex, &started, item] {
+            QMutexLocker lock(&mutex);
+            started << QFileInfo(item->filePath()).fileName();
+        }, Qt::DirectConnection);
+    }
+    MessageCapture capture;
+    ui<QPushButton>("btn_compress")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->isRunning(), 60000);
+
+    // Most pages first, equal lengths in list order...
+    QCOMPARE(started, (QStringList{"five-a.pdf", "five-b.pdf", "three.pdf", "one.pdf"}));
+    // ...while the tasks were created, and logged, in list order.
+    const QStringList created = capture.matching(QStringLiteral("Create task."));
+    QCOMPARE(created.size(), paths.size());
+    for (int i = 0; i < paths.size(); ++i)
+        QVERIFY2(created.at(i).endsWith(QStringLiteral("\"%1\"").arg(paths.at(i))), qPrintable(created.at(i)));
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(PdfFixtures::pageCount(out.filePath(names.at(i))), pages.at(i));
 }
 
 void tst_MainWindow::removalRefusedDuringARun()
