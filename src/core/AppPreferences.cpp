@@ -1,5 +1,6 @@
 #include "AppPreferences.h"
 
+#include "OutputFolder.h"
 #include "ProductConstants.h"
 
 #include <QDir>
@@ -46,7 +47,10 @@ void AppPreferences::writeValue(const QString& group, const QString& key, const 
 
 QString AppPreferences::getOutputFolder()
 {
-    return m_settings->value(QStringLiteral("General/output"), QString()).toString();
+    // The file can be edited by hand: anything but an absolute folder path counts as no folder,
+    // so the user is asked for one.
+    const QString folder = m_settings->value(QStringLiteral("General/output"), QString()).toString();
+    return OutputFolder::isAbsoluteFolderPath(folder) ? folder : QString();
 }
 
 void AppPreferences::saveOutputFolder(const QString& folder)
