@@ -171,6 +171,7 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
         }
     }
     QString finalName;
+    const qint64 writtenSize = code == 0 ? output->size() : 0;
     if (code == 0 && !(output->sync() && output->publish(finalName))) {
         code = OutputNotWritten;
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Output not written, code: " << code;
@@ -179,7 +180,7 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
         return code; // the hidden file goes with output: a failed run leaves nothing behind
 
     m_outputFileName = finalName;
-    m_compressedSize = QFileInfo(outputDir + QLatin1Char('/') + finalName).size();
+    m_compressedSize = writtenSize;
     return 0;
 }
 

@@ -38,20 +38,40 @@ QString randomTag()
 
 enum class Move { Done, Taken, Failed };
 
-// Renames from to to only if no entry called to exists, as one step of the file system; where the
-// file system cannot rename that way, a hard link (which never replaces either) and an unlink.
+bool unsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP || error == EPERM;
+}
+
+// Renames from to to only if no entry called to exists, as one step of the file system. Where the
+// file system cannot rename that way: a hard link (which never replaces either) and an unlink.
+// Where it has no hard links either (some network and FUSE file systems): the name is taken by
+// creating an empty file exclusively, which the rename then replaces, so that even there no entry
+// of someone else's is ever replaced.
 Move moveWithoutReplacing(const QByteArray& from, const QByteArray& to)
 {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return Move::Done;
     if (errno == EEXIST)
         return Move::Taken;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP)
+    if (!unsupported(errno))
         return Move::Failed;
-    if (::link(from.constData(), to.constData()) != 0)
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return Move::Done;
+    }
+    if (errno == EEXIST)
+        return Move::Taken;
+    if (!unsupported(errno))
+        return Move::Failed;
+    const int fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
         return errno == EEXIST ? Move::Taken : Move::Failed;
-    ::unlink(from.constData());
-    return Move::Done;
+    ::close(fd);
+    if (::rename(from.constData(), to.constData()) == 0)
+        return Move::Done;
+    ::unlink(to.constData());
+    return Move::Failed;
 }
 
 } // namespace
