@@ -24,7 +24,8 @@ public:
     // The bytes of the password as the file stores it, when known.
     void setPasswordBytes(const QByteArray& bytes) { m_passwordBytes = bytes; }
     // For comparing the Ghostscript stage with the gs command: when set, every run also leaves the
-    // file Ghostscript wrote, before any later step, in this folder under the input's file name.
+    // file Ghostscript wrote, before any later step, in this folder under the input's file name
+    // (an entry already there is left as it is).
     void setGhostscriptStageFolder(const QString& folder) { m_ghostscriptStageFolder = folder; }
 
 protected:

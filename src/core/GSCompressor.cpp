@@ -162,7 +162,9 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
     if (code == 0 && output->size() >= inputSize) {
         // A compressor that hands back a bigger file has failed at its one task: keep the input.
         const qint64 compressedSize = output->size();
-        if (output->copyFrom(inputPath)) {
+        auto copy = std::make_unique<PartialOutput>(outputDir, m_outputFileName);
+        if (copy->create() && copy->copyFrom(inputPath)) {
+            output = std::move(copy);
             locatedLine(qInfo(), "GSCompressor", "compress", __LINE__)
                 << "Output not smaller than the input, the input's bytes are kept: " << compressedSize << inputSize;
         } else {
@@ -229,7 +231,6 @@ void GSCompressor::keepGhostscriptStage(const QString& outputPath) const
         return;
     QDir().mkpath(m_ghostscriptStageFolder);
     const QString kept = m_ghostscriptStageFolder + QLatin1Char('/') + m_outputFileName;
-    QFile::remove(kept);
     if (::link(QFile::encodeName(outputPath).constData(), QFile::encodeName(kept).constData()) != 0)
         QFile::copy(outputPath, kept);
 }

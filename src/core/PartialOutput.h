@@ -21,7 +21,7 @@ public:
     QString path() const { return m_path; }
     qint64 size() const;
 
-    // Replaces the file's content with an exact copy of the bytes of source.
+    // Fills the file with an exact copy of the bytes of source.
     bool copyFrom(const QString& source);
     // Puts the file's content on the disk; false on an I/O error (on some file systems a full
     // disk shows only here).

@@ -401,9 +401,11 @@ void tst_GSCompressor::neverLargerThanTheInput()
     QCOMPARE(result.code, 0);
     QCOMPARE(result.outputPath, dir.filePath(QStringLiteral("out/document.pdf")));
 
-    const qint64 stageSize = QFileInfo(dir.filePath(QStringLiteral("stage/document.pdf"))).size();
-    QVERIFY(stageSize > 0);
-    QCOMPARE(stageSize >= original.size(), grows);
+    // Ghostscript's own output, as it was before the engine's later steps.
+    const QByteArray stage = contentOf(dir.filePath(QStringLiteral("stage/document.pdf")));
+    QVERIFY(stage.startsWith("%PDF-"));
+    QVERIFY(stage != original);
+    QCOMPARE(stage.size() >= original.size(), grows);
     const QByteArray written = contentOf(result.outputPath);
     QCOMPARE(function.getCompressedSize(), qint64(written.size()));
     QCOMPARE(written == original, grows);
