@@ -46,6 +46,7 @@ Outcome runInProcess(const QStringList& inputs, const QString& outputDir, int wi
     outcome.files.resize(inputs.size());
     const CompressionOption option = optionFor(level);
 
+    const QString stageFolder = ghostscriptStageFolder(Path::InProcess, outputDir);
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->setMaxThreadCount(width);
     QElapsedTimer timer;
@@ -53,13 +54,14 @@ Outcome runInProcess(const QStringList& inputs, const QString& outputDir, int wi
     for (int i = 0; i < inputs.size(); ++i) {
         FileOutcome* file = &outcome.files[i];
         const QString input = inputs.at(i);
-        pool->start([file, input, outputDir, option] {
+        pool->start([file, input, outputDir, stageFolder, option] {
             QElapsedTimer fileTimer;
             fileTimer.start();
             const qint64 cpuStart = threadCpuNs();
             const qint64 queuedStart = threadQueuedNs();
             CompressFunction function;
             function.setLevel(option);
+            function.setGhostscriptStageFolder(stageFolder);
             const Result result = function.compress(input, outputDir, QString());
             file->cpuNs = threadCpuNs() - cpuStart;
             file->queuedNs = threadQueuedNs() - queuedStart;
@@ -142,6 +144,11 @@ Outcome run(Path path, const QStringList& inputs, const QString& outputDir, int 
 {
     return path == Path::InProcess ? runInProcess(inputs, outputDir, width, level)
                                    : runCommand(inputs, outputDir, width, level);
+}
+
+QString ghostscriptStageFolder(Path path, const QString& outputDir)
+{
+    return path == Path::InProcess ? outputDir + QStringLiteral("-stage") : outputDir;
 }
 
 bool writeOutcome(const QString& resultPath, const Outcome& outcome)

@@ -32,6 +32,11 @@ struct Outcome
 // returns what it measured.
 Outcome run(Path path, const QStringList& inputs, const QString& outputDir, int width, int level);
 
+// The files Ghostscript itself wrote in a run into outputDir, under the inputs' names: for the
+// command, its outputs; for the engine, its Ghostscript stage, before the engine's own later steps
+// (a copy of the input when the output was not smaller, the input's encryption).
+QString ghostscriptStageFolder(Path path, const QString& outputDir);
+
 bool writeOutcome(const QString& resultPath, const Outcome& outcome);
 bool readOutcome(const QString& resultPath, int fileCount, Outcome& outcome);
 

@@ -94,6 +94,7 @@ bool measure(const Settings& settings, const QString& name, BenchRun::Path path,
     const QString resultPath = settings.work + QStringLiteral("/results/") + name + QStringLiteral(".txt");
     const QString logPath = settings.work + QStringLiteral("/logs/") + name + QStringLiteral(".log");
     QDir(outputDir).removeRecursively();
+    QDir(BenchRun::ghostscriptStageFolder(path, outputDir)).removeRecursively();
     QDir().mkpath(outputDir);
     QDir().mkpath(QFileInfo(resultPath).path());
 
@@ -258,17 +259,19 @@ int runBenchmark(const Settings& given)
         }
     }
 
-    // Every output against the command's, one at a time.
+    // What Ghostscript wrote on every path against the command's, one at a time.
     const BenchTable::Row reference = *std::find_if(rows.begin(), rows.end(), [](const BenchTable::Row& row) {
         return row.path == BenchRun::Path::Command && row.width == 1;
     });
+    const QString referenceStage = BenchRun::ghostscriptStageFolder(reference.path, reference.outputDir);
     for (BenchTable::Row& row : rows) {
         row.sameAsCommand.clear();
+        const QString stage = BenchRun::ghostscriptStageFolder(row.path, row.outputDir);
         for (int i = 0; i < inputs.size(); ++i) {
             const QString name = QFileInfo(inputs.at(i)).fileName();
             row.sameAsCommand << (row.outcome.files.at(i).code == 0 && reference.outcome.files.at(i).code == 0
-                                  && OutputCompare::sameDocument(row.outputDir + QLatin1Char('/') + name,
-                                                                 reference.outputDir + QLatin1Char('/') + name));
+                                  && OutputCompare::sameDocument(stage + QLatin1Char('/') + name,
+                                                                 referenceStage + QLatin1Char('/') + name));
         }
     }
 

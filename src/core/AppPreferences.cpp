@@ -1,5 +1,6 @@
 #include "AppPreferences.h"
 
+#include "OutputFolder.h"
 #include "OwnerOnlyPaths.h"
 #include "ProductConstants.h"
 
@@ -55,7 +56,10 @@ void AppPreferences::writeValue(const QString& group, const QString& key, const 
 
 QString AppPreferences::getOutputFolder()
 {
-    return m_settings->value(QStringLiteral("General/output"), QString()).toString();
+    // The file can be edited by hand: anything but an absolute folder path counts as no folder,
+    // so the user is asked for one.
+    const QString folder = m_settings->value(QStringLiteral("General/output"), QString()).toString();
+    return OutputFolder::isAbsoluteFolderPath(folder) ? folder : QString();
 }
 
 void AppPreferences::saveOutputFolder(const QString& folder)

@@ -19,6 +19,7 @@ public:
     AppPreferences(const AppPreferences&) = delete;
     AppPreferences& operator=(const AppPreferences&) = delete;
 
+    // The stored output folder; empty when none is stored or the stored text is not an absolute path.
     QString getOutputFolder();
     void saveOutputFolder(const QString& folder);
 

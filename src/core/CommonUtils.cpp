@@ -2,28 +2,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 
-#include <cerrno>
 #include <cmath>
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
-enum class Reservation { Created, Taken, Failed };
-
-// Creates dir/name only if no entry of that name exists, as one atomic step of the file system.
-Reservation reserve(const QString& dir, const QString& name)
+// Whether an entry of that name is in dir, asked of the file system itself: unlike a listing this
+// sees hidden entries and dangling links, and names the volume takes as equal.
+bool taken(const QString& dir, const QString& name)
 {
-    const QByteArray path = QFile::encodeName(dir + QLatin1Char('/') + name);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        ::close(fd);
-        return Reservation::Created;
-    }
-    return errno == EEXIST ? Reservation::Taken : Reservation::Failed;
+    struct stat entry;
+    return ::lstat(QFile::encodeName(dir + QLatin1Char('/') + name).constData(), &entry) == 0;
 }
 
 } // namespace
@@ -35,24 +28,19 @@ bool CommonUtils::duplicateFilenameHandle(const QString& dir, QString& name, int
 
     if (n == 0)
         QDir().mkpath(dir);
+    if (!QFileInfo(dir).isDir())
+        return false;
 
     // Only the last "." separates the suffix: a.b.pdf -> a.b_1.pdf, REPORT.PDF -> REPORT_1.PDF.
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString base = dot < 0 ? name : name.left(dot);
     const QString suffix = dot < 0 ? QString() : name.mid(dot);
 
-    for (int k = n;; ++k) {
-        if (k > n)
-            name = base + QStringLiteral("_%1").arg(k) + suffix;
-        switch (reserve(dir, name)) {
-        case Reservation::Created:
-            return true;
-        case Reservation::Failed:
-            return false;
-        case Reservation::Taken:
-            break;
-        }
-    }
+    QString candidate = name;
+    for (int k = n + 1; taken(dir, candidate); ++k)
+        candidate = base + QStringLiteral("_%1").arg(k) + suffix;
+    name = candidate;
+    return true;
 }
 
 double CommonUtils::getNonRoundingNumber(double v, int d)

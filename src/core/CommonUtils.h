@@ -7,12 +7,12 @@ class CommonUtils
 {
 public:
     // Changes name to the first free name of the sequence name, base_1.suffix, base_2.suffix, ...
-    // in dir (created with its parents when missing) and reserves it by creating the file
-    // exclusively, so two runs never pick the same name and no existing entry of any kind, hidden
-    // or differing only in a letter case the file system ignores, is ever written over.
+    // in dir (created with its parents when missing). An entry of any kind counts as taken:
+    // hidden ones, dangling links, and on a volume that ignores letter case one whose name differs
+    // only in case. The check reserves nothing: the output is moved to the name with a step that
+    // never replaces an entry, and takes the next free name if it was taken meanwhile.
     // n is the number of the last suffix tried; callers pass 0.
-    // Returns true when this call created the (empty) file dir/name; false when the folder cannot
-    // be written, in which case name is left as last tried and nothing was created.
+    // Returns false, with name unchanged, when dir is not a folder and cannot be made one.
     static bool duplicateFilenameHandle(const QString& dir, QString& name, int n = 0);
 
     // v truncated toward zero to d decimals (0..9): getNonRoundingNumber(1.999, 2) == 1.99.

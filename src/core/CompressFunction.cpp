@@ -28,6 +28,11 @@ void CompressFunction::setPasswordBytes(const QByteArray& bytes)
     m_compressor->setPasswordBytes(bytes);
 }
 
+void CompressFunction::setGhostscriptStageFolder(const QString& folder)
+{
+    m_compressor->setGhostscriptStageFolder(folder);
+}
+
 qint64 CompressFunction::getCompressedSize() const
 {
     return m_compressor->getCompressedSize();

@@ -22,6 +22,8 @@ public:
     void setLevel(const CompressionOption& option);
     // The password as the file stores it; used when it differs from the typed text's UTF-8.
     void setPasswordBytes(const QByteArray& bytes);
+    // See CompressInterface::setGhostscriptStageFolder.
+    void setGhostscriptStageFolder(const QString& folder);
     qint64 getCompressedSize() const;
     QString getCompressedName() const;
 

@@ -23,6 +23,10 @@ public:
     void setCompressLevel(CompressionMode mode) { m_compressLevel = mode; }
     // The bytes of the password as the file stores it, when known.
     void setPasswordBytes(const QByteArray& bytes) { m_passwordBytes = bytes; }
+    // For comparing the Ghostscript stage with the gs command: when set, every run also leaves the
+    // file Ghostscript wrote, before any later step, in this folder under the input's file name
+    // (an entry already there is left as it is).
+    void setGhostscriptStageFolder(const QString& folder) { m_ghostscriptStageFolder = folder; }
 
 protected:
     qint64 m_compressedSize = 0;      // output size of the last successful run
@@ -30,4 +34,5 @@ protected:
     CompressionMode m_compressLevel = MediumCompression;
     QString m_outputFileName;         // chosen by the last run, no folder
     QByteArray m_passwordBytes;
+    QString m_ghostscriptStageFolder;
 };

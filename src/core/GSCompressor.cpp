@@ -1,16 +1,23 @@
 #include "GSCompressor.h"
 
-#include "CommonUtils.h"
 #include "GhostscriptInputCheck.h"
 #include "GhostscriptMessages.h"
 #include "LocatedLine.h"
+#include "OutputEncryption.h"
+#include "OutputFolder.h"
+#include "PartialOutput.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <ghostscript/iapi.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <memory>
+#include <unistd.h>
 #include <vector>
 
 const QVector<int> GSCompressor::sm_gsCompressorImageDpi = {72, 96, 120, 144, 168, 192, 216, 240, 264, 288};
@@ -38,6 +45,20 @@ int levelOf(CompressionMode mode, int customLevel)
 QByteArray outputFileArgument(const QString& outputPath)
 {
     return QByteArray("-sOutputFile=") + outputPath.toLocal8Bit().replace('%', "%%");
+}
+
+// Whether the PDF at path opens and has the expected number of pages (any, when that is unknown).
+bool hasPages(const QString& path, int expectedPages)
+{
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(QFile::encodeName(path).constData());
+        const int pages = int(QPDFPageDocumentHelper(pdf).getAllPages().size());
+        return expectedPages > 0 ? pages == expectedPages : pages > 0;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -91,17 +112,82 @@ QList<QByteArray> GSCompressor::generateGhostscriptArgs(int customLevel, const Q
 int GSCompressor::compress(const QString& input, const QString& outputDir, const QString& password)
 {
     m_outputFileName = QFileInfo(input).fileName();
-    const bool reserved = CommonUtils::duplicateFilenameHandle(outputDir, m_outputFileName, 0);
-    const QString outputPath = outputDir + QLatin1Char('/') + m_outputFileName;
+    if (!OutputFolder::prepare(outputDir)) {
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__)
+            << "Output folder refused, code: " << OutputFolderInvalid << outputDir;
+        return OutputFolderInvalid;
+    }
+    // Absolute, the input path begins with "/": Ghostscript never takes it for an option, a pipe
+    // or a device.
+    const QString inputPath = QFileInfo(input).absoluteFilePath();
+    const QByteArray passwordBytes = passwordBytesFor(password);
 
     // A password Ghostscript cannot use must never reach it: it may take the process down.
-    if (!GhostscriptInputCheck::canDecrypt(input, passwordBytesFor(password))) {
+    const GhostscriptInputCheck::Report inputReport = GhostscriptInputCheck::inspect(inputPath, passwordBytes);
+    if (!inputReport.decryptable) {
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Input cannot be decrypted, code: " << InputUnreadable;
-        if (reserved)
-            QFile::remove(outputPath);
         return InputUnreadable;
     }
+    // Ghostscript would make a blank page of nothing and call it a success.
+    if (inputReport.pageCount == 0) {
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Input has no pages, code: " << InputHasNoPages;
+        return InputHasNoPages;
+    }
 
+    // Everything is written under a hidden name first: only a complete output gets the real one.
+    auto output = std::make_unique<PartialOutput>(outputDir, m_outputFileName);
+    if (!output->create()) {
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Output folder not writable, code: " << OutputNotWritten;
+        return OutputNotWritten;
+    }
+
+    int code = runGhostscript(inputPath, output->path(), password);
+    if (code == 0)
+        keepGhostscriptStage(output->path());
+    if (code == 0 && !hasPages(output->path(), inputReport.pageCount)) {
+        code = OutputInvalid;
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Output incomplete, code: " << code;
+    }
+    if (code == 0 && inputReport.encrypted) {
+        // Ghostscript writes without encryption: the output takes the input's protection.
+        auto encrypted = std::make_unique<PartialOutput>(outputDir, m_outputFileName);
+        if (encrypted->create() && OutputEncryption::copy(inputPath, passwordBytes, output->path(), encrypted->path())) {
+            output = std::move(encrypted);
+        } else {
+            code = OutputNotWritten;
+            locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Output not encrypted, code: " << code;
+        }
+    }
+    const qint64 inputSize = QFileInfo(inputPath).size();
+    if (code == 0 && output->size() >= inputSize) {
+        // A compressor that hands back a bigger file has failed at its one task: keep the input.
+        const qint64 compressedSize = output->size();
+        auto copy = std::make_unique<PartialOutput>(outputDir, m_outputFileName);
+        if (copy->create() && copy->copyFrom(inputPath)) {
+            output = std::move(copy);
+            locatedLine(qInfo(), "GSCompressor", "compress", __LINE__)
+                << "Output not smaller than the input, the input's bytes are kept: " << compressedSize << inputSize;
+        } else {
+            code = OutputNotWritten;
+            locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Input copy not written, code: " << code;
+        }
+    }
+    QString finalName;
+    const qint64 writtenSize = code == 0 ? output->size() : 0;
+    if (code == 0 && !(output->sync() && output->publish(finalName))) {
+        code = OutputNotWritten;
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Output not written, code: " << code;
+    }
+    if (code != 0)
+        return code; // the hidden file goes with output: a failed run leaves nothing behind
+
+    m_outputFileName = finalName;
+    m_compressedSize = writtenSize;
+    return 0;
+}
+
+int GSCompressor::runGhostscript(const QString& input, const QString& outputPath, const QString& password)
+{
     void* instance = nullptr;
     gsapi_new_instance(&instance, nullptr);
     GhostscriptMessages messages;
@@ -123,16 +209,28 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
         code = exitCode;
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Exit error code: " << code;
     }
-    if (code == 0 && messages.inputUnreadable()) {
+    gsapi_delete_instance(instance);
+
+    // Ghostscript's own code may be 0 after each of these.
+    if (messages.outputWriteFailed()) {
+        code = OutputNotWritten;
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Output write error, code: " << code;
+    } else if (messages.pageDrawingFailed()) {
+        code = PageDrawingFailed;
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Page drawing error, code: " << code;
+    } else if (code == 0 && messages.inputUnreadable()) {
         code = InputUnreadable;
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Input not readable, code: " << code;
     }
-    if (code == 0)
-        m_compressedSize = QFileInfo(outputPath).size();
-    gsapi_delete_instance(instance);
-
-    // Only the file this run reserved is ours to remove; a failed run leaves no output behind.
-    if (code != 0 && reserved)
-        QFile::remove(outputPath);
     return code;
+}
+
+void GSCompressor::keepGhostscriptStage(const QString& outputPath) const
+{
+    if (m_ghostscriptStageFolder.isEmpty())
+        return;
+    QDir().mkpath(m_ghostscriptStageFolder);
+    const QString kept = m_ghostscriptStageFolder + QLatin1Char('/') + m_outputFileName;
+    if (::link(QFile::encodeName(outputPath).constData(), QFile::encodeName(kept).constData()) != 0)
+        QFile::copy(outputPath, kept);
 }

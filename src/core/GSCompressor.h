@@ -7,7 +7,9 @@
 #include <QList>
 #include <QVector>
 
-// Rewrites a PDF with Ghostscript's pdfwrite device, in this process, one instance per run.
+// Rewrites a PDF with Ghostscript's pdfwrite device, in this process, one instance per run. A run
+// either gives a complete output under a free name of the output folder, never larger than the
+// input and protected as the input is, or fails with a code and leaves nothing behind.
 class GSCompressor : public CompressInterface
 {
 public:
@@ -28,4 +30,9 @@ public:
 private:
     // The password as the file stores it: the bytes set for it, else the typed text's UTF-8.
     QByteArray passwordBytesFor(const QString& password) const;
+    // One Ghostscript instance from start to end: 0, Ghostscript's code, or ours when its messages
+    // tell of a failure it did not report.
+    int runGhostscript(const QString& input, const QString& outputPath, const QString& password);
+    // Leaves a link to (or a copy of) Ghostscript's output in the stage folder, when one is set.
+    void keepGhostscriptStage(const QString& outputPath) const;
 };

@@ -4,21 +4,26 @@
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 
-bool GhostscriptInputCheck::canDecrypt(const QString& path, const QByteArray& password)
+GhostscriptInputCheck::Report GhostscriptInputCheck::inspect(const QString& path, const QByteArray& password)
 {
+    Report report;
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         pdf.processFile(QFile::encodeName(path).constData(), password.constData());
         int revision = 0;
         int permissions = 0;
-        if (!pdf.isEncrypted(revision, permissions))
-            return true;
-        return revision != 5;
+        report.encrypted = pdf.isEncrypted(revision, permissions);
+        report.decryptable = !report.encrypted || revision != 5;
+        report.pageCount = int(QPDFPageDocumentHelper(pdf).getAllPages().size());
     } catch (const QPDFExc& e) {
-        return e.getErrorCode() != qpdf_e_password;
+        if (e.getErrorCode() == qpdf_e_password) {
+            report.decryptable = false;
+            report.encrypted = true;
+        }
     } catch (const std::exception&) {
-        return true;
     }
+    return report;
 }

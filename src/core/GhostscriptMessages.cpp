@@ -2,6 +2,7 @@
 
 #include <ghostscript/iapi.h>
 
+#include <cstddef>
 #include <cstdio>
 
 namespace {
@@ -11,7 +12,27 @@ const char* const kUnreadableReports[] = {
     "Password did not work",
     "requires a password",
 };
+const char* const kPageDrawingReports[] = {
+    "Page drawing error occurred",
+};
+// "ERROR: ioerror (-12) on closing pdfwrite device." when the disk is full, and the same form for
+// any other error that keeps the device from finishing its file; "/ioerror" from a failed write
+// while a page is being put out.
+const char* const kOutputWriteReports[] = {
+    "on closing pdfwrite device",
+    "/ioerror",
+};
 constexpr int kTailLength = 64; // longer than every report above
+
+template<size_t N>
+bool containsAny(const QByteArray& window, const char* const (&reports)[N])
+{
+    for (const char* report : reports) {
+        if (window.contains(report))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -45,9 +66,8 @@ void GhostscriptMessages::scan(const char* text, int length)
     if (length <= 0)
         return;
     const QByteArray window = m_tail + QByteArray(text, length);
-    for (const char* report : kUnreadableReports) {
-        if (window.contains(report))
-            m_inputUnreadable = true;
-    }
+    m_inputUnreadable = m_inputUnreadable || containsAny(window, kUnreadableReports);
+    m_pageDrawingFailed = m_pageDrawingFailed || containsAny(window, kPageDrawingReports);
+    m_outputWriteFailed = m_outputWriteFailed || containsAny(window, kOutputWriteReports);
     m_tail = window.right(kTailLength);
 }

@@ -3,8 +3,10 @@
 #include <QByteArray>
 
 // Receives one Ghostscript instance's standard output and error, passes them on unchanged to the
-// process's own streams, and watches them for the reports that mean the input could not be
-// opened or decrypted: Ghostscript then still returns success, with blank pages written.
+// process's own streams, and watches them for the reports after which Ghostscript may still
+// return success although the output is not what was asked for: the input could not be opened or
+// decrypted (blank pages written), a page could not be drawn completely (its content lost), or
+// the output could not be written (a full disk).
 class GhostscriptMessages
 {
 public:
@@ -12,6 +14,8 @@ public:
     bool attach(void* instance);
 
     bool inputUnreadable() const { return m_inputUnreadable; }
+    bool pageDrawingFailed() const { return m_pageDrawingFailed; }
+    bool outputWriteFailed() const { return m_outputWriteFailed; }
 
 private:
     static int readInput(void* handle, char* buffer, int length);
@@ -21,4 +25,6 @@ private:
 
     QByteArray m_tail; // the end of what came before, so a report split across writes is found
     bool m_inputUnreadable = false;
+    bool m_pageDrawingFailed = false;
+    bool m_outputWriteFailed = false;
 };

@@ -43,20 +43,6 @@ std::vector<std::string> passwordCandidates(const QString& password)
     return candidates;
 }
 
-// Whether the output of a run is a PDF with the expected number of pages (any, when unknown).
-bool outputIsComplete(const QString& path, int expectedPages)
-{
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processFile(QFile::encodeName(path).constData());
-        const int pages = countPages(pdf);
-        return expectedPages > 0 ? pages == expectedPages : pages > 0;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 } // namespace
 
 PDFFileItem::PDFFileItem(const QString& path, QObject* parent)
@@ -109,7 +95,6 @@ bool PDFFileItem::readProbe()
     try {
         m_masterPasswordRequired = pdf.isEncrypted();
         m_pageCount = countPages(pdf);
-        m_pageCountKnown = true;
     } catch (const std::exception&) {
         // Opens, but its pages cannot be counted: kept with one page; Ghostscript decides.
     }
@@ -135,7 +120,6 @@ bool PDFFileItem::PDFDecrypt(const QString& password)
             if (pdf.userPasswordMatched()) {
                 m_locked = false;
                 m_pageCount = countPages(pdf);
-                m_pageCountKnown = true;
                 m_password = password;
                 setPasswordBytes(QByteArray::fromStdString(candidate));
                 unlocked = true;
@@ -160,13 +144,8 @@ bool PDFFileItem::PDFDecrypt(const QString& password)
 int PDFFileItem::pdfCompress(const QString& input, const QString& outputDir)
 {
     locatedLine(qDebug(), "PDFFileItem", "pdfCompress", 252) << "Compressing: " << input;
-    Result result = compress(input, outputDir, m_password);
-    if (result.code == 0 && !outputIsComplete(result.outputPath, m_pageCountKnown ? m_pageCount : 0)) {
-        QFile::remove(result.outputPath);
-        result.code = OutputInvalid;
-        locatedLine(qWarning(), "PDFFileItem", "pdfCompress", __LINE__)
-            << "Output incomplete, code: " << result.code << result.outputPath;
-    }
+    // The compressor checks its output (pages, size, encryption) before it gives it its name.
+    const Result result = compress(input, outputDir, m_password);
     if (result.code == 0) {
         emit CompressedInfo(getCompressedName(), formatFileSize(getCompressedSize()));
         emit outputFileSignal(result.outputPath);

@@ -39,5 +39,4 @@ private:
     bool m_userPasswordRequired = false;
     bool m_masterPasswordRequired = false; // encrypted, but opens without a password
     QString m_password;                    // the accepted open password, as typed
-    bool m_pageCountKnown = false;
 };

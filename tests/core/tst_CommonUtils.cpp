@@ -15,7 +15,7 @@ private slots:
     void duplicateFilenameHandle_data();
     void duplicateFilenameHandle();
     void missingFolderIsCreated();
-    void unwritableFolderReservesNothing();
+    void folderThatCannotBeMadeFails();
     void getNonRoundingNumber_data();
     void getNonRoundingNumber();
 };
@@ -73,8 +73,10 @@ void tst_CommonUtils::duplicateFilenameHandle()
     QVERIFY(CommonUtils::duplicateFilenameHandle(dir, name, 0));
     QCOMPARE(name, expected);
 
-    // The chosen name is reserved as an empty file, and nothing that was there has changed.
-    QCOMPARE(QFileInfo(dir + '/' + name).size(), 0);
+    // The check creates nothing, and nothing that was there has changed.
+    QVERIFY(!QFileInfo::exists(dir + '/' + name));
+    QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+             existing.size());
     QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("nowhere.pdf"))));
     for (const QString& entry : existing) {
         if (!entry.contains(QLatin1Char(':'))) {
@@ -93,10 +95,10 @@ void tst_CommonUtils::missingFolderIsCreated()
     QVERIFY(CommonUtils::duplicateFilenameHandle(dir, name, 0));
     QCOMPARE(name, QStringLiteral("report.pdf"));
     QVERIFY(QFileInfo(dir).isDir());
-    QVERIFY(QFileInfo::exists(dir + QStringLiteral("/report.pdf")));
+    QVERIFY(QDir(dir).isEmpty());
 }
 
-void tst_CommonUtils::unwritableFolderReservesNothing()
+void tst_CommonUtils::folderThatCannotBeMadeFails()
 {
     QTemporaryDir tmp;
     QFile blocker(tmp.filePath(QStringLiteral("file")));

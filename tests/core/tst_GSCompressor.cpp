@@ -1,17 +1,77 @@
 #include "CompressFunction.h"
 #include "GSCompressor.h"
+#include "MessageCapture.h"
 #include "PdfFixtures.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using PdfFixtures::Encryption;
+
+namespace {
+
+// The test program started with this option compresses one file and exits: a run to be killed.
+const char* const kChildOption = "--compress-in-child";
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every entry of a folder, hidden ones included.
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A small tmpfs mounted on a folder for the life of this object, unmounted whatever happens.
+class SmallFileSystem
+{
+public:
+    explicit SmallFileSystem(const QString& folder)
+        : m_folder(QFile::encodeName(folder))
+    {
+        if (::geteuid() != 0) {
+            m_reason = "mounting a small file system needs root";
+            return;
+        }
+        if (::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0) {
+            m_reason = "cannot mount a tmpfs here: " + QByteArray(std::strerror(errno));
+            return;
+        }
+        m_mounted = true;
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QByteArray reason() const { return m_reason; }
+
+private:
+    QByteArray m_folder;
+    QByteArray m_reason;
+    bool m_mounted = false;
+};
+
+} // namespace
 
 class tst_GSCompressor : public QObject
 {
@@ -27,8 +87,14 @@ private slots:
     void passwordArgument();
 
     void imageInputShrinksAtLevelOne();
-    void encryptedInputWithItsPassword_data();
-    void encryptedInputWithItsPassword();
+    void failuresLeaveNoOutput_data();
+    void failuresLeaveNoOutput();
+    void killedRunLeavesNoOutputName_data();
+    void killedRunLeavesNoOutputName();
+    void neverLargerThanTheInput_data();
+    void neverLargerThanTheInput();
+    void protectedInputStaysProtected_data();
+    void protectedInputStaysProtected();
     void unreadableInputFailsWithoutOutput_data();
     void unreadableInputFailsWithoutOutput();
     void repeatedRunsNeverReplaceAFile();
@@ -38,8 +104,9 @@ private slots:
 
 private:
     QTemporaryDir m_tmp;
-    QString m_textPdf;  // 3 pages of text
-    QString m_imagePdf; // 2 pages of large images
+    QString m_textPdf;     // 3 pages of text
+    QString m_imagePdf;    // 2 pages of large images
+    QString m_bigImagePdf; // 8 pages of large images: a run that takes a while
 };
 
 void tst_GSCompressor::initTestCase()
@@ -49,6 +116,8 @@ void tst_GSCompressor::initTestCase()
     m_imagePdf = m_tmp.filePath(QStringLiteral("photos.pdf"));
     QVERIFY(PdfFixtures::makeTextPdf(m_textPdf, 3));
     QVERIFY(PdfFixtures::makeImagePdf(m_imagePdf, 2));
+    m_bigImagePdf = m_tmp.filePath(QStringLiteral("album.pdf"));
+    QVERIFY(PdfFixtures::makeImagePdf(m_bigImagePdf, 8));
     QCOMPARE(PdfFixtures::pageCount(m_textPdf), 3);
     QCOMPARE(PdfFixtures::pageCount(m_imagePdf), 2);
 }
@@ -205,29 +274,203 @@ void tst_GSCompressor::imageInputShrinksAtLevelOne()
              qPrintable(QStringLiteral("%1 -> %2").arg(QFileInfo(m_imagePdf).size()).arg(function.getCompressedSize())));
 }
 
-void tst_GSCompressor::encryptedInputWithItsPassword_data()
+void tst_GSCompressor::failuresLeaveNoOutput_data()
 {
-    QTest::addColumn<int>("encryption");
-    QTest::addColumn<QString>("password");
-    QTest::newRow("AES-256 (R6)") << int(Encryption::R6Aes256) << QStringLiteral("open sesame");
-    QTest::newRow("AES-128 (R4), non-ASCII password") << int(Encryption::R4Aes128) << QStringLiteral("clé");
+    // input: "text", "images", "no pages" or "drawing error" (page 2 cannot be drawn).
+    // folder: "out" (a new folder), "full" (a 64 KiB file system), or the output folder's text
+    // itself, where {dir} stands for the test's folder.
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("PDF without pages") << "no pages" << "out" << int(InputHasNoPages);
+    QTest::newRow("page Ghostscript cannot draw") << "drawing error" << "out" << int(PageDrawingFailed);
+    QTest::newRow("full output file system") << "images" << "full" << int(OutputNotWritten);
+    QTest::newRow("folder starting with a pipe") << "text" << "|touch {dir}/piped" << int(OutputFolderInvalid);
+    QTest::newRow("Ghostscript pipe device") << "text" << "%pipe%touch {dir}/piped" << int(OutputFolderInvalid);
+    QTest::newRow("option as folder") << "text" << "-sOutputFile={dir}/piped" << int(OutputFolderInvalid);
+    QTest::newRow("relative folder") << "text" << "relative out" << int(OutputFolderInvalid);
+    QTest::newRow("empty folder") << "text" << "" << int(OutputFolderInvalid);
+    QTest::newRow("folder below a file") << "text" << "{dir}/input.pdf/out" << int(OutputFolderInvalid);
 }
 
-void tst_GSCompressor::encryptedInputWithItsPassword()
+void tst_GSCompressor::failuresLeaveNoOutput()
 {
-    QFETCH(int, encryption);
-    QFETCH(QString, password);
+    QFETCH(QString, input);
+    QFETCH(QString, folder);
+    QFETCH(int, expected);
 
     QTemporaryDir dir;
-    const QString locked = dir.filePath(QStringLiteral("locked.pdf"));
-    QVERIFY(PdfFixtures::encryptCopy(m_textPdf, locked, password, Encryption(encryption)));
-    QCOMPARE(PdfFixtures::pageCount(locked), -1);
+    const QString inputPath = dir.filePath(QStringLiteral("input.pdf"));
+    if (input == QLatin1String("no pages"))
+        QVERIFY(PdfFixtures::makeZeroPagePdf(inputPath));
+    else if (input == QLatin1String("drawing error"))
+        QVERIFY(PdfFixtures::damagedPageCopy(m_textPdf, inputPath, 2));
+    else
+        QVERIFY(QFile::copy(input == QLatin1String("images") ? m_imagePdf : m_textPdf, inputPath));
+
+    std::unique_ptr<SmallFileSystem> small;
+    QString outDir = folder;
+    outDir.replace(QStringLiteral("{dir}"), dir.path());
+    if (folder == QLatin1String("out")) {
+        outDir = dir.filePath(QStringLiteral("out"));
+    } else if (folder == QLatin1String("full")) {
+        outDir = dir.filePath(QStringLiteral("full"));
+        QVERIFY(QDir().mkpath(outDir));
+        small = std::make_unique<SmallFileSystem>(outDir);
+        if (!small->mounted())
+            QSKIP(small->reason().constData());
+    }
+
+    // Run from the test's folder, so that a relative folder would show up there.
+    const QString previousCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    CompressFunction function;
+    function.setLevel({LowCompression, 5});
+    const Result result = function.compress(inputPath, outDir, QString());
+    QVERIFY(QDir::setCurrent(previousCurrent));
+
+    QCOMPARE(result.code, expected);
+    QCOMPARE(function.getCompressedSize(), 0);
+    QVERIFY(!QFileInfo::exists(result.outputPath));
+    if (QDir::isAbsolutePath(outDir) && QFileInfo(outDir).isDir())
+        QCOMPARE(entriesOf(outDir), QStringList()); // not even a hidden unfinished file
+    else // nothing was created, and no command ran
+        QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("input.pdf")});
+}
+
+void tst_GSCompressor::killedRunLeavesNoOutputName_data()
+{
+    QTest::addColumn<int>("killAfterMs");
+    QTest::newRow("killed as soon as the output is begun") << 0;
+    QTest::newRow("killed while Ghostscript works") << 400;
+}
+
+void tst_GSCompressor::killedRunLeavesNoOutputName()
+{
+    QFETCH(int, killAfterMs);
+
+    QTemporaryDir out;
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(kChildOption), m_bigImagePdf, out.path()});
+    QVERIFY(child.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!entriesOf(out.path()).isEmpty(), 30000);
+    QTest::qWait(killAfterMs);
+    QVERIFY2(child.state() == QProcess::Running, "the run ended before it was killed: the input is too small");
+    child.kill();
+    QVERIFY(child.waitForFinished());
+
+    // A hidden unfinished file may stay behind; the name a person sees must not be there.
+    QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("album.pdf"))));
+    QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    for (const QString& entry : entriesOf(out.path()))
+        QVERIFY2(entry.startsWith(QLatin1String(".album.pdf.unfinished-")), qPrintable(entry));
+}
+
+void tst_GSCompressor::neverLargerThanTheInput_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("grows"); // Ghostscript's own output is not smaller than the input
+
+    QTest::newRow("text whose font Ghostscript embeds keeps the input") << "text" << int(LowCompression) << true;
+    QTest::newRow("images that shrink give Ghostscript's output") << "images" << int(HighCompression) << false;
+}
+
+void tst_GSCompressor::neverLargerThanTheInput()
+{
+    QFETCH(QString, input);
+    QFETCH(int, mode);
+    QFETCH(bool, grows);
+
+    QTemporaryDir dir;
+    const QString inputPath = dir.filePath(QStringLiteral("document.pdf"));
+    if (input == QLatin1String("text"))
+        QVERIFY(PdfFixtures::makeUnembeddedFontPdf(inputPath, 2));
+    else
+        QVERIFY(QFile::copy(m_imagePdf, inputPath));
+    const QByteArray original = contentOf(inputPath);
+
+    MessageCapture capture;
+    CompressFunction function;
+    function.setLevel({CompressionMode(mode), 5});
+    function.setGhostscriptStageFolder(dir.filePath(QStringLiteral("stage")));
+    const Result result = function.compress(inputPath, dir.filePath(QStringLiteral("out")), QString());
+    QCOMPARE(result.code, 0);
+    QCOMPARE(result.outputPath, dir.filePath(QStringLiteral("out/document.pdf")));
+
+    // Ghostscript's own output, as it was before the engine's later steps.
+    const QByteArray stage = contentOf(dir.filePath(QStringLiteral("stage/document.pdf")));
+    QVERIFY(stage.startsWith("%PDF-"));
+    QVERIFY(stage != original);
+    QCOMPARE(stage.size() >= original.size(), grows);
+    const QByteArray written = contentOf(result.outputPath);
+    QCOMPARE(function.getCompressedSize(), qint64(written.size()));
+    QCOMPARE(written == original, grows);
+    QVERIFY(written.size() <= original.size());
+    QCOMPARE(capture.matching(QStringLiteral("../../../src/GSCompressor.cpp compress")).filter(
+                 QStringLiteral("Output not smaller than the input")).size(), grows ? 1 : 0);
+    QCOMPARE(entriesOf(dir.filePath(QStringLiteral("out"))), QStringList{QStringLiteral("document.pdf")});
+}
+
+void tst_GSCompressor::protectedInputStaysProtected_data()
+{
+    QTest::addColumn<bool>("encrypted");
+    QTest::addColumn<int>("encryption");
+    QTest::addColumn<QByteArray>("user"); // the open password; empty: only an owner password
+
+    QTest::newRow("R3 (RC4) with an open password") << true << int(Encryption::R3Rc4) << QByteArray("open sesame");
+    QTest::newRow("R4 (AES-128) with a non-ASCII open password")
+        << true << int(Encryption::R4Aes128) << QStringLiteral("clé").toUtf8();
+    QTest::newRow("R6 (AES-256) with an open password") << true << int(Encryption::R6Aes256) << QByteArray("user");
+    QTest::newRow("R6 with only an owner password") << true << int(Encryption::R6Aes256) << QByteArray();
+    QTest::newRow("unencrypted input") << false << 0 << QByteArray();
+}
+
+void tst_GSCompressor::protectedInputStaysProtected()
+{
+    QFETCH(bool, encrypted);
+    QFETCH(int, encryption);
+    QFETCH(QByteArray, user);
+    const QByteArray owner("owner secret");
+
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("protected.pdf"));
+    if (encrypted)
+        QVERIFY(PdfFixtures::encryptCopyRestricted(m_imagePdf, input, user, owner, Encryption(encryption)));
+    else
+        QVERIFY(QFile::copy(m_imagePdf, input));
 
     CompressFunction function;
-    function.setLevel({MediumCompression, 5});
-    const Result result = function.compress(locked, dir.filePath(QStringLiteral("out")), password);
+    function.setLevel({HighCompression, 5});
+    const Result result = function.compress(input, dir.filePath(QStringLiteral("out")), QString::fromUtf8(user));
     QCOMPARE(result.code, 0);
-    QCOMPARE(PdfFixtures::pageCount(result.outputPath), 3); // written without encryption
+    // Ghostscript's work, not a copy of the input: the encryption was carried over.
+    QVERIFY(QFileInfo(result.outputPath).size() < QFileInfo(input).size() / 2);
+
+    const PdfFixtures::EncryptionFacts before = PdfFixtures::encryptionFacts(input, user);
+    const PdfFixtures::EncryptionFacts after = PdfFixtures::encryptionFacts(result.outputPath, user);
+    QVERIFY(after.opens);
+    QCOMPARE(after.pages, 2);
+    QCOMPARE(after.encrypted, encrypted);
+    QCOMPARE(after.revision, before.revision);
+    QCOMPARE(after.version, before.version);
+    QCOMPARE(after.permissions, before.permissions);
+    QCOMPARE(after.streamMethod, before.streamMethod);
+    QCOMPARE(after.stringMethod, before.stringMethod);
+    QCOMPARE(after.fileMethod, before.fileMethod);
+    QCOMPARE(after.encryptMetadata, before.encryptMetadata);
+    QCOMPARE(after.userPasswordMatched, before.userPasswordMatched);
+    if (!encrypted)
+        return;
+
+    QVERIFY(!PdfFixtures::encryptionFacts(result.outputPath, "wrong").opens || user.isEmpty());
+    QCOMPARE(PdfFixtures::encryptionFacts(result.outputPath).opens, user.isEmpty());
+    const PdfFixtures::EncryptionFacts asOwner = PdfFixtures::encryptionFacts(result.outputPath, owner);
+    QVERIFY(asOwner.opens);
+    QVERIFY(asOwner.ownerPasswordMatched);
 }
 
 void tst_GSCompressor::unreadableInputFailsWithoutOutput_data()
@@ -348,8 +591,25 @@ void tst_GSCompressor::simultaneousRunsIntoOneFolder()
         paths.insert(result.outputPath);
     }
     QCOMPARE(paths.size(), runs);
-    QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), runs);
+    QCOMPARE(entriesOf(out.path()).size(), runs); // and no unfinished file left behind
 }
 
-QTEST_MAIN(tst_GSCompressor)
+// The child of killedRunLeavesNoOutputName: one run at the slowest level, killed from outside.
+static int compressInChild(const QString& input, const QString& outputDir)
+{
+    CompressFunction function;
+    function.setLevel({LowCompression, 5});
+    return function.compress(input, outputDir, QString()).code == 0 ? 0 : 1;
+}
+
+int main(int argc, char* argv[])
+{
+    if (argc == 4 && std::strcmp(argv[1], kChildOption) == 0)
+        return compressInChild(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));
+    QGuiApplication app(argc, argv);
+    tst_GSCompressor test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_GSCompressor.moc"

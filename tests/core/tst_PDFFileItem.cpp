@@ -231,11 +231,12 @@ void tst_PDFFileItem::unlock()
             QVERIFY2(!line.contains(password), qPrintable(line));
     }
 
-    // Only an accepted open password ever reaches Ghostscript: the compressed copy opens freely.
+    // Only an accepted open password ever reaches Ghostscript, and the compressed copy keeps it.
     if (unlocked) {
         QTemporaryDir out;
         QCOMPARE(item.pdfCompress(item.filePath(), out.path()), 0);
-        QCOMPARE(PdfFixtures::pageCount(out.filePath(QStringLiteral("input.pdf"))), 3);
+        QCOMPARE(PdfFixtures::pageCount(out.filePath(QStringLiteral("input.pdf")), password), 3);
+        QCOMPARE(PdfFixtures::pageCount(out.filePath(QStringLiteral("input.pdf"))), -1);
     }
 }
 
@@ -266,7 +267,9 @@ void tst_PDFFileItem::nonAsciiPasswordUnlocksAndCompresses()
     QCOMPARE(item.pageCount(), 3);
 
     QCOMPARE(item.pdfCompress(path, dir.filePath(QStringLiteral("out"))), 0);
-    QCOMPARE(PdfFixtures::pageCount(dir.filePath(QStringLiteral("out/secret.pdf"))), 3);
+    // The output keeps the input's password, in the bytes the input stores.
+    QCOMPARE(PdfFixtures::encryptionFacts(dir.filePath(QStringLiteral("out/secret.pdf")), stored).pages, 3);
+    QVERIFY(!PdfFixtures::encryptionFacts(dir.filePath(QStringLiteral("out/secret.pdf"))).opens);
 }
 
 void tst_PDFFileItem::releasedDocumentStillUnlocksCountsAndCompresses_data()
@@ -311,7 +314,8 @@ void tst_PDFFileItem::releasedDocumentStillUnlocksCountsAndCompresses()
     QTemporaryDir out;
     QCOMPARE(item.pdfCompress(path, out.path()), 0);
     QCOMPARE(info.count(), 1);
-    QCOMPARE(PdfFixtures::pageCount(out.filePath(QStringLiteral("input.pdf"))), 3);
+    // A locked input gives a locked output: it opens with the same password.
+    QCOMPARE(PdfFixtures::pageCount(out.filePath(QStringLiteral("input.pdf")), password), 3);
     QCOMPARE(descriptorsOn(path), 0);
 }
 

@@ -19,6 +19,8 @@ private slots:
     void fileLayout();
     void touchKeepsContent();
     void nonNumericModeReadsZero();
+    void storedOutputFolderMustBeAbsolute_data();
+    void storedOutputFolderMustBeAbsolute();
     void singleton();
 
 private:
@@ -116,6 +118,35 @@ void tst_AppPreferences::nonNumericModeReadsZero()
     AppPreferences prefs;
     QCOMPARE(prefs.getCompressOption(), 0);
     QCOMPARE(prefs.getCompressLevel(), 12); // no range check
+}
+
+void tst_AppPreferences::storedOutputFolderMustBeAbsolute_data()
+{
+    // The text as it stands in the file, and what the program takes from it.
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("absolute folder") << QByteArray("/srv/out") << QStringLiteral("/srv/out");
+    QTest::newRow("pipe to a command is no folder") << QByteArray("\"|touch /tmp/x\"") << QString();
+    QTest::newRow("Ghostscript pipe device is no folder") << QByteArray("%pipe%cat") << QString();
+    QTest::newRow("relative folder is ignored") << QByteArray("out/pdfs") << QString();
+    QTest::newRow("home shorthand is ignored") << QByteArray("~/out") << QString();
+    QTest::newRow("Qt resource path is ignored") << QByteArray(":/out") << QString();
+    QTest::newRow("empty value") << QByteArray("") << QString();
+}
+
+void tst_AppPreferences::storedOutputFolderMustBeAbsolute()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, expected);
+
+    QVERIFY(QDir().mkpath(configDir()));
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[%General]\noutput=" + stored + "\n");
+    file.close();
+
+    AppPreferences prefs;
+    QCOMPARE(prefs.getOutputFolder(), expected);
 }
 
 void tst_AppPreferences::singleton()

@@ -7,8 +7,11 @@
 #include <QRandomGenerator>
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+
+#include <string>
 
 namespace PdfFixtures {
 
@@ -131,6 +134,149 @@ int pageCount(const QString& path, const QString& password)
     } catch (const std::exception&) {
         return -1;
     }
+}
+
+namespace {
+
+// Writes pdf to path; the encoded name lives as long as the writer.
+void writeTo(QPDF& pdf, const QString& path, qpdf_stream_decode_level_e decodeLevel = qpdf_dl_generalized)
+{
+    const QByteArray name = QFile::encodeName(path);
+    QPDFWriter writer(pdf, name.constData());
+    writer.setDecodeLevel(decodeLevel);
+    writer.write();
+}
+
+} // namespace
+
+bool makeZeroPagePdf(const QString& path)
+{
+    try {
+        QPDF pdf;
+        pdf.emptyPDF();
+        writeTo(pdf, path);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool damagedPageCopy(const QString& in, const QString& out, int page)
+{
+    try {
+        const QByteArray inName = QFile::encodeName(in);
+        QPDF pdf;
+        pdf.processFile(inName.constData());
+        const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        if (page < 1 || page > int(pages.size()))
+            return false;
+        QPDFObjectHandle contents = QPDFObjectHandle::newStream(&pdf);
+        contents.replaceStreamData("this is no deflate data", QPDFObjectHandle::newName("/FlateDecode"),
+                                   QPDFObjectHandle::newNull());
+        QPDFObjectHandle pageObject = pages.at(size_t(page - 1)).getObjectHandle();
+        pageObject.replaceKey("/Contents", contents);
+        // Streams are written as they are, so that the broken one stays broken.
+        writeTo(pdf, out, qpdf_dl_none);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool makeUnembeddedFontPdf(const QString& path, int pages)
+{
+    try {
+        QPDF pdf;
+        pdf.emptyPDF();
+        QPDFObjectHandle font = pdf.makeIndirectObject(
+            QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
+        QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+        fonts.replaceKey("/F1", font);
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/Font", fonts);
+        QPDFPageDocumentHelper document(pdf);
+        for (int i = 0; i < pages; ++i) {
+            std::string content = "BT /F1 11 Tf 50 800 Td 14 TL\n";
+            for (int line = 0; line < 50; ++line)
+                content += "(Line " + std::to_string(line + 1) + " of page " + std::to_string(i + 1)
+                           + ": the quick brown fox jumps over the lazy dog.) '\n";
+            content += "ET\n";
+            QPDFObjectHandle page = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>"));
+            page.replaceKey("/Resources", resources);
+            page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+            document.addPage(QPDFPageObjectHelper(page), false);
+        }
+        const QByteArray name = QFile::encodeName(path);
+        QPDFWriter writer(pdf, name.constData());
+        writer.setCompressStreams(true);
+        writer.setObjectStreamMode(qpdf_o_generate);
+        writer.write();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool encryptCopyRestricted(const QString& in, const QString& out, const QByteArray& user, const QByteArray& owner,
+                           Encryption encryption)
+{
+    try {
+        const QByteArray inName = QFile::encodeName(in);
+        const QByteArray outName = QFile::encodeName(out);
+        QPDF pdf;
+        pdf.processFile(inName.constData());
+        QPDFWriter writer(pdf, outName.constData());
+        // accessibility yes; extract, assemble, annotate, fill forms, other changes no; low-resolution print
+        switch (encryption) {
+        case Encryption::R3Rc4:
+            writer.setR3EncryptionParametersInsecure(user.constData(), owner.constData(), true, false, false, false,
+                                                     false, false, qpdf_r3p_low);
+            break;
+        case Encryption::R4Aes128:
+            writer.setR4EncryptionParametersInsecure(user.constData(), owner.constData(), true, false, false, false,
+                                                     false, false, qpdf_r3p_low, true, true);
+            break;
+        case Encryption::R5Aes256:
+            writer.setR5EncryptionParameters(user.constData(), owner.constData(), true, false, false, false, false,
+                                             false, qpdf_r3p_low, true);
+            break;
+        case Encryption::R6Aes256:
+            writer.setR6EncryptionParameters(user.constData(), owner.constData(), true, false, false, false, false,
+                                             false, qpdf_r3p_low, true);
+            break;
+        }
+        writer.write();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+EncryptionFacts encryptionFacts(const QString& path, const QByteArray& password)
+{
+    EncryptionFacts facts;
+    try {
+        const QByteArray name = QFile::encodeName(path);
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(name.constData(), password.constData());
+        facts.opens = true;
+        QPDF::encryption_method_e stream = QPDF::e_none;
+        QPDF::encryption_method_e string = QPDF::e_none;
+        QPDF::encryption_method_e file = QPDF::e_none;
+        facts.encrypted = pdf.isEncrypted(facts.revision, facts.permissions, facts.version, stream, string, file);
+        facts.streamMethod = int(stream);
+        facts.stringMethod = int(string);
+        facts.fileMethod = int(file);
+        facts.userPasswordMatched = pdf.userPasswordMatched();
+        facts.ownerPasswordMatched = pdf.ownerPasswordMatched();
+        QPDFObjectHandle encrypt = pdf.getTrailer().getKey("/Encrypt");
+        facts.encryptMetadata = !encrypt.isDictionary() || !encrypt.getKey("/EncryptMetadata").isBool()
+            || encrypt.getKey("/EncryptMetadata").getBoolValue();
+        facts.pages = int(QPDFPageDocumentHelper(pdf).getAllPages().size());
+    } catch (const std::exception&) {
+    }
+    return facts;
 }
 
 } // namespace PdfFixtures

@@ -24,4 +24,33 @@ bool damagedCopy(const QString& in, const QString& out, int keepBytes = 300);
 // Number of pages as qpdf reads them, or -1 when qpdf cannot open the file.
 int pageCount(const QString& path, const QString& password = QString());
 
+// A PDF whose page tree holds no page at all.
+bool makeZeroPagePdf(const QString& path);
+// A copy of in whose page number page (from 1) has a content stream that cannot be decoded, so
+// that Ghostscript cannot draw that page.
+bool damagedPageCopy(const QString& in, const QString& out, int page = 1);
+// A PDF of text pages in Helvetica, which the file names but does not embed: Ghostscript embeds
+// the font, so its output is larger than the input.
+bool makeUnembeddedFontPdf(const QString& path, int pages);
+// A copy of in encrypted with the user (open) password user (empty: a file with only an owner
+// password) and the owner password owner, allowing low-resolution printing and accessibility only.
+bool encryptCopyRestricted(const QString& in, const QString& out, const QByteArray& user, const QByteArray& owner,
+                           Encryption encryption);
+
+// What qpdf reads of a file opened with password.
+struct EncryptionFacts
+{
+    bool opens = false;
+    bool encrypted = false;
+    bool userPasswordMatched = false;
+    bool ownerPasswordMatched = false;
+    int revision = 0;
+    int permissions = 0; // the P value
+    int version = 0;     // the V value
+    int streamMethod = 0, stringMethod = 0, fileMethod = 0;
+    bool encryptMetadata = false;
+    int pages = -1;
+};
+EncryptionFacts encryptionFacts(const QString& path, const QByteArray& password = QByteArray());
+
 } // namespace PdfFixtures
