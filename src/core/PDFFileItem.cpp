@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
@@ -19,6 +20,8 @@ namespace {
 
 const QString kIconOpen = QStringLiteral("PDF-3x.png");
 const QString kIconLocked = QStringLiteral("PDFLock-3x.png");
+constexpr qint64 kTrimAfterBytes = 1 << 20;
+constexpr int kTrimAfterPages = 50;
 
 int countPages(QPDF& pdf)
 {
@@ -59,8 +62,16 @@ bool PDFFileItem::initPDF()
 {
     qDebug() << "Open file: " << m_filePath;
     const bool usable = readProbe();
-    HeapTrim::releaseFreeMemory();
+    releaseDocumentMemory();
     return usable;
+}
+
+void PDFFileItem::releaseDocumentMemory() const
+{
+    // A large or long document leaves megabytes that the C library would keep; what a small one
+    // leaves is reused by the next, and trimming a heap that holds many rows is not free.
+    if (m_pageCount >= kTrimAfterPages || QFileInfo(m_filePath).size() >= kTrimAfterBytes)
+        HeapTrim::releaseFreeMemory();
 }
 
 bool PDFFileItem::readProbe()
@@ -131,7 +142,7 @@ bool PDFFileItem::PDFDecrypt(const QString& password)
     } catch (const std::exception&) {
         opened = false;
     }
-    HeapTrim::releaseFreeMemory();
+    releaseDocumentMemory();
     if (!opened) {
         qDebug() << "Incorrect password.";
         return false;
