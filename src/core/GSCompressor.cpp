@@ -13,8 +13,6 @@
 #include <QFileInfo>
 
 #include <ghostscript/iapi.h>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <memory>
 #include <unistd.h>
@@ -50,15 +48,8 @@ QByteArray outputFileArgument(const QString& outputPath)
 // Whether the PDF at path opens and has the expected number of pages (any, when that is unknown).
 bool hasPages(const QString& path, int expectedPages)
 {
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processFile(QFile::encodeName(path).constData());
-        const int pages = int(QPDFPageDocumentHelper(pdf).getAllPages().size());
-        return expectedPages > 0 ? pages == expectedPages : pages > 0;
-    } catch (const std::exception&) {
-        return false;
-    }
+    const int pages = GhostscriptInputCheck::inspect(path, QByteArray()).pageCount; // -1: does not open
+    return expectedPages > 0 ? pages == expectedPages : pages > 0;
 }
 
 } // namespace

@@ -66,6 +66,30 @@ qint64 processorTimeMs()
     return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
 }
 
+// One GET on url, with how long it took and how much the process's peak memory grew meanwhile.
+struct MeasuredGet
+{
+    QString response = QStringLiteral("stale");
+    int status = -1;
+    bool memoryReset = false;
+    qint64 waitedMs = 0;
+    qint64 grownKiB = 0;
+};
+
+MeasuredGet measuredGet(QNetWorkProcess* process, const QString& url)
+{
+    MeasuredGet get;
+    const PeakMemory memory;
+    get.memoryReset = memory.resetWorked();
+    QElapsedTimer clock;
+    clock.start();
+    process->httpGET(url, get.response, get.status);
+    get.waitedMs = clock.elapsed();
+    get.grownKiB = memory.growthKiB();
+    qInfo("returned after %lld ms, memory grew by %lld KiB", get.waitedMs, get.grownKiB);
+    return get;
+}
+
 // A gzip member that inflates to `size` zero bytes.
 QByteArray gzipOfZeros(int size)
 {
@@ -355,24 +379,16 @@ void tst_QNetWorkProcess::hostileAnswers()
     m_server.setAnswer(path, answer);
     QNetWorkProcess* process = QNetWorkProcess::shareInstance(m_tmp.path());
 
-    QString gotResponse = QStringLiteral("stale");
-    int gotStatus = -1;
-    const PeakMemory memory;
-    QVERIFY(memory.resetWorked());
-    QElapsedTimer clock;
-    clock.start();
-    process->httpGET(m_server.base() + path, gotResponse, gotStatus);
-    const qint64 waited = clock.elapsed();
-    const qint64 grownKiB = memory.growthKiB();
-    qInfo("returned after %lld ms, memory grew by %lld KiB", waited, grownKiB);
+    const MeasuredGet get = measuredGet(process, m_server.base() + path);
+    QVERIFY(get.memoryReset);
 
-    QCOMPARE(gotStatus, status);
+    QCOMPARE(get.status, status);
     if (response == QLatin1String("(not compared)"))
-        QVERIFY(gotResponse.size() <= QNetWorkProcess::kReplyLimit);
+        QVERIFY(get.response.size() <= QNetWorkProcess::kReplyLimit);
     else
-        QCOMPARE(gotResponse, response);
-    QVERIFY2(waited <= 3500, qPrintable(QString::number(waited)));
-    QVERIFY2(!kMemoryMeasured || grownKiB <= 32 * 1024, qPrintable(QString::number(grownKiB)));
+        QCOMPARE(get.response, response);
+    QVERIFY2(get.waitedMs <= 3500, qPrintable(QString::number(get.waitedMs)));
+    QVERIFY2(!kMemoryMeasured || get.grownKiB <= 32 * 1024, qPrintable(QString::number(get.grownKiB)));
 
     // Nothing of the request goes on: the connection is closed, and the process (the server's
     // thread included, which stops sending once the connection is gone) falls idle.
@@ -423,27 +439,18 @@ void tst_QNetWorkProcess::tls()
         QSslConfiguration::setDefaultConfiguration(trusting);
     }
 
-    QString gotResponse = QStringLiteral("stale");
-    int gotStatus = -1;
-    const PeakMemory memory;
-    QVERIFY(memory.resetWorked());
-    QElapsedTimer clock;
-    clock.start();
-    QNetWorkProcess::shareInstance(m_tmp.path())
-        ->httpGET(QStringLiteral("https://%1:%2%3").arg(host).arg(m_tlsServer.port()).arg(path), gotResponse,
-                  gotStatus);
-    const qint64 waited = clock.elapsed();
-    const qint64 grownKiB = memory.growthKiB();
+    const MeasuredGet get = measuredGet(QNetWorkProcess::shareInstance(m_tmp.path()),
+                                        QStringLiteral("https://%1:%2%3").arg(host).arg(m_tlsServer.port()).arg(path));
     QSslConfiguration::setDefaultConfiguration(original);
-    qInfo("returned after %lld ms, memory grew by %lld KiB", waited, grownKiB);
+    QVERIFY(get.memoryReset);
 
-    QCOMPARE(gotStatus, status);
+    QCOMPARE(get.status, status);
     if (response.isEmpty())
-        QVERIFY2(!gotResponse.isEmpty() && !gotResponse.contains(QLatin1String("code")), qPrintable(gotResponse));
+        QVERIFY2(!get.response.isEmpty() && !get.response.contains(QLatin1String("code")), qPrintable(get.response));
     else
-        QCOMPARE(gotResponse, response);
-    QVERIFY2(waited <= 3500, qPrintable(QString::number(waited)));
-    QVERIFY2(!kMemoryMeasured || grownKiB <= 32 * 1024, qPrintable(QString::number(grownKiB)));
+        QCOMPARE(get.response, response);
+    QVERIFY2(get.waitedMs <= 3500, qPrintable(QString::number(get.waitedMs)));
+    QVERIFY2(!kMemoryMeasured || get.grownKiB <= 32 * 1024, qPrintable(QString::number(get.grownKiB)));
     QTRY_COMPARE_WITH_TIMEOUT(m_tlsServer.openConnections(), 0, 1000);
 }
 
