@@ -9,6 +9,7 @@
 FunctionRunnable::FunctionRunnable(FunctionMode mode, FileItem* item, const QString& outputDir, QObject* parent)
     : QObject(parent)
     , m_item(item)
+    , m_filePath(item->filePath())
     , m_outputDir(outputDir)
     , m_mode(mode)
 {
@@ -17,7 +18,7 @@ FunctionRunnable::FunctionRunnable(FunctionMode mode, FileItem* item, const QStr
 
 FunctionRunnable::~FunctionRunnable()
 {
-    locatedLine(qDebug(), "functionRunnable", "~FunctionRunnable", 22) << "Thread end: " << m_item->filePath();
+    locatedLine(qDebug(), "functionRunnable", "~FunctionRunnable", 22) << "Thread end: " << m_filePath;
 }
 
 void FunctionRunnable::run()
@@ -26,6 +27,6 @@ void FunctionRunnable::run()
     m_item->startProcess();
     int code = -1;
     if (m_mode == FunctionCompress)
-        code = m_item->pdfCompress(m_item->filePath(), m_outputDir);
-    emit finished(code);
+        code = m_item->pdfCompress(m_filePath, m_outputDir);
+    emit finished(code); // the last use of the item
 }

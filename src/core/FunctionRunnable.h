@@ -24,7 +24,9 @@ signals:
     void finished(int code);
 
 private:
-    FileItem* m_item; // not owned; outlives the task
+    // Not owned. Never touched after finished: a receiver of that signal may delete the item.
+    FileItem* m_item;
+    QString m_filePath; // the item's path, kept for the line the task writes as it ends
     QString m_outputDir;
     FunctionMode m_mode;
 };

@@ -18,6 +18,7 @@ private slots:
     void signalsReachTheGuiThreadInOrder_data();
     void signalsReachTheGuiThreadInOrder();
     void tasksOnOneThreadRunOneAfterAnother();
+    void itemMayGoAsSoonAsFinishedArrives();
     void relayReachesEveryReceiver();
 
 private:
@@ -119,6 +120,25 @@ void tst_FunctionRunnable::tasksOnOneThreadRunOneAfterAnother()
         QCOMPARE(lines.at(2 * i + 1),
                  QStringLiteral("../../../src/functionRunnable.cpp ~FunctionRunnable 22 Thread end:  \"/files/%1.pdf\"").arg(i));
     }
+}
+
+void tst_FunctionRunnable::itemMayGoAsSoonAsFinishedArrives()
+{
+    // The window enables Clear and Delete again when finished arrives, so the item may be gone
+    // before the task has ended. Blocking the pool thread until the receiver has deleted the item
+    // makes that order certain: the task's end must not reach for it.
+    auto item = std::make_unique<PDFFileItem>(m_pdf);
+    QVERIFY(item->initPDF());
+    MessageCapture capture;
+    auto* task = new FunctionRunnable(FunctionMode(3), item.get(), m_tmp.path());
+    connect(task, &FunctionRunnable::finished, this, [&item] { item.reset(); }, Qt::BlockingQueuedConnection);
+    QThreadPool pool;
+    pool.start(task);
+    QTRY_VERIFY(!item);
+    QVERIFY(pool.waitForDone(30000));
+    QCOMPARE(capture.matching(QStringLiteral("../../../src/functionRunnable.cpp ~FunctionRunnable 22")),
+             QStringList{QStringLiteral("../../../src/functionRunnable.cpp ~FunctionRunnable 22 Thread end:  \"%1\"")
+                             .arg(m_pdf)});
 }
 
 void tst_FunctionRunnable::relayReachesEveryReceiver()
