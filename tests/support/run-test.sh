@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Runs one test executable with a temporary home folder of its own, removed afterwards.
+# Runs one test executable with a home folder and a temporary folder of its own, both removed
+# afterwards: whatever the test or the libraries it drives leave behind (Ghostscript's scratch
+# files, Qt's runtime folder) goes with them, and the suite leaves TMPDIR as it found it.
 set -u
-home=$(mktemp -d "${TMPDIR:-/tmp}/pressvane-test.XXXXXX")
-trap 'rm -rf "$home"' EXIT
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache"
+work=$(mktemp -d "${TMPDIR:-/tmp}/pressvane-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/home" "$work/tmp"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+       XDG_CACHE_HOME="$work/home/.cache" TMPDIR="$work/tmp"
 "$@"
