@@ -2,6 +2,7 @@
 
 #include "GhostscriptInputCheck.h"
 #include "GhostscriptMessages.h"
+#include "GhostscriptScratchFiles.h"
 #include "LocatedLine.h"
 #include "OutputEncryption.h"
 #include "OutputFolder.h"
@@ -14,8 +15,8 @@
 
 #include <ghostscript/iapi.h>
 
+#include <cerrno>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 const QVector<int> GSCompressor::sm_gsCompressorImageDpi = {72, 96, 120, 144, 168, 192, 216, 240, 264, 288};
@@ -54,7 +55,21 @@ bool hasPages(const QString& path, int expectedPages)
 
 } // namespace
 
+std::atomic<GSCompressor::StageObserver> GSCompressor::s_stageObserver{nullptr};
+
 GSCompressor::~GSCompressor() = default;
+
+void GSCompressor::setStageObserver(StageObserver observer)
+{
+    s_stageObserver = observer;
+}
+
+bool GSCompressor::reachStage(const char* stage)
+{
+    if (const StageObserver observer = s_stageObserver)
+        observer(stage);
+    return true;
+}
 
 QByteArray GSCompressor::passwordBytesFor(const QString& password) const
 {
@@ -125,16 +140,21 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
         return InputHasNoPages;
     }
 
-    // Everything is written under a hidden name first: only a complete output gets the real one.
+    // Every stage is written without a name (or under a hidden one): only a complete output gets
+    // the real name.
     auto output = std::make_unique<PartialOutput>(outputDir, m_outputFileName);
     if (!output->create()) {
-        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Output folder not writable, code: " << OutputNotWritten;
-        return OutputNotWritten;
+        const int error = output->error();
+        const int code = error == EACCES || error == EPERM || error == EROFS ? OutputFolderNotWritable : OutputNotWritten;
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Output folder not writable, code: " << code;
+        return code;
     }
 
     int code = runGhostscript(inputPath, output->path(), password);
-    if (code == 0)
-        keepGhostscriptStage(output->path());
+    if (code == 0) {
+        keepGhostscriptStage(*output);
+        reachStage("ghostscript");
+    }
     if (code == 0 && !hasPages(output->path(), inputReport.pageCount)) {
         code = OutputInvalid;
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Output incomplete, code: " << code;
@@ -143,7 +163,8 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
         // Ghostscript writes without encryption: the output takes the input's protection.
         auto encrypted = std::make_unique<PartialOutput>(outputDir, m_outputFileName);
         if (encrypted->create() && OutputEncryption::copy(inputPath, passwordBytes, output->path(), encrypted->path())) {
-            output = std::move(encrypted);
+            reachStage("encryption");
+            output = std::move(encrypted); // the decrypted stage goes at once
         } else {
             code = OutputNotWritten;
             locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Output not encrypted, code: " << code;
@@ -155,6 +176,7 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
         const qint64 compressedSize = output->size();
         auto copy = std::make_unique<PartialOutput>(outputDir, m_outputFileName);
         if (copy->create() && copy->copyFrom(inputPath)) {
+            reachStage("copy");
             output = std::move(copy);
             locatedLine(qInfo(), "GSCompressor", "compress", __LINE__)
                 << "Output not smaller than the input, the input's bytes are kept: " << compressedSize << inputSize;
@@ -165,12 +187,13 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
     }
     QString finalName;
     const qint64 writtenSize = code == 0 ? output->size() : 0;
-    if (code == 0 && !(output->sync() && output->publish(finalName))) {
+    if (code == 0 && !(output->takePermissionsOf(inputPath) && output->sync() && reachStage("publish")
+                       && output->publish(finalName))) {
         code = OutputNotWritten;
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Output not written, code: " << code;
     }
     if (code != 0)
-        return code; // the hidden file goes with output: a failed run leaves nothing behind
+        return code; // the stages go with their objects: a failed run leaves nothing behind
 
     m_outputFileName = finalName;
     m_compressedSize = writtenSize;
@@ -179,6 +202,8 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
 
 int GSCompressor::runGhostscript(const QString& input, const QString& outputPath, const QString& password)
 {
+    // Ghostscript's scratch files hold parts of the document: they get no name either.
+    const GhostscriptScratchFiles::Scope unnamedScratchFiles;
     void* instance = nullptr;
     gsapi_new_instance(&instance, nullptr);
     GhostscriptMessages messages;
@@ -216,12 +241,10 @@ int GSCompressor::runGhostscript(const QString& input, const QString& outputPath
     return code;
 }
 
-void GSCompressor::keepGhostscriptStage(const QString& outputPath) const
+void GSCompressor::keepGhostscriptStage(const PartialOutput& stage) const
 {
     if (m_ghostscriptStageFolder.isEmpty())
         return;
     QDir().mkpath(m_ghostscriptStageFolder);
-    const QString kept = m_ghostscriptStageFolder + QLatin1Char('/') + m_outputFileName;
-    if (::link(QFile::encodeName(outputPath).constData(), QFile::encodeName(kept).constData()) != 0)
-        QFile::copy(outputPath, kept);
+    stage.keepCopyAt(m_ghostscriptStageFolder + QLatin1Char('/') + m_outputFileName);
 }

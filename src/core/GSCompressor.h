@@ -7,6 +7,10 @@
 #include <QList>
 #include <QVector>
 
+#include <atomic>
+
+class PartialOutput;
+
 // Rewrites a PDF with Ghostscript's pdfwrite device, in this process, one instance per run. A run
 // either gives a complete output under a free name of the output folder, never larger than the
 // input and protected as the input is, or fails with a code and leaves nothing behind.
@@ -27,12 +31,22 @@ public:
     static const QVector<int> sm_gsCompressorImageDpi;
     static const QVector<int> sm_gsCompressorMonoImageResolution;
 
+    // For tests that end a run at a given point: called on the run's thread as each stage is
+    // complete, with "ghostscript", "encryption", "copy" (the input's bytes kept) or "publish"
+    // (about to be named).
+    using StageObserver = void (*)(const char* stage);
+    static void setStageObserver(StageObserver observer);
+
 private:
+    // Tells the stage observer, if any; always true, so that it can stand in a chain of steps.
+    static bool reachStage(const char* stage);
     // The password as the file stores it: the bytes set for it, else the typed text's UTF-8.
     QByteArray passwordBytesFor(const QString& password) const;
     // One Ghostscript instance from start to end: 0, Ghostscript's code, or ours when its messages
     // tell of a failure it did not report.
     int runGhostscript(const QString& input, const QString& outputPath, const QString& password);
     // Leaves a link to (or a copy of) Ghostscript's output in the stage folder, when one is set.
-    void keepGhostscriptStage(const QString& outputPath) const;
+    void keepGhostscriptStage(const PartialOutput& stage) const;
+
+    static std::atomic<StageObserver> s_stageObserver;
 };

@@ -1,21 +1,31 @@
 #include "PartialOutput.h"
 
 #include "CommonUtils.h"
+#include "LocatedLine.h"
 
+#include <QDebug>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kCreateAttempts = 100;
 constexpr int kPublishAttempts = 1000;
-constexpr qint64 kCopyChunk = 1 << 20;
+constexpr size_t kCopyChunk = 1 << 20;
+
+std::atomic<bool> s_unnamedFilesAllowed{true};
+
+QByteArray pathBytes(const QString& path)
+{
+    return QFile::encodeName(path);
+}
 
 // A part of the name short enough that the hidden name stays within the file system's limit of
 // 255 bytes, whatever the script.
@@ -36,18 +46,81 @@ QString randomTag()
     return tag;
 }
 
-enum class Move { Done, Taken, Failed };
+// The process's umask, read without changing it (umask() would, for every thread at once).
+// Unknown, it counts as owner-only: an output is never made wider than asked.
+mode_t processUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> lines = status.readAll().split('\n');
+        for (const QByteArray& line : lines) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask & 0777);
+            }
+        }
+    }
+    return 077;
+}
+
+bool writeAll(int fd, const char* data, size_t length)
+{
+    while (length > 0) {
+        const ssize_t written = ::write(fd, data, length);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        length -= size_t(written);
+    }
+    return true;
+}
+
+// Copies the whole of in to out, both at their start: in the kernel where it can, else through a
+// buffer.
+bool copyContent(int in, int out)
+{
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, kCopyChunk, 0);
+        if (copied == 0)
+            return true;
+        if (copied > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return false;
+        break; // not between these two files: the rest goes through a buffer
+    }
+    QByteArray buffer(int(kCopyChunk), Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!writeAll(out, buffer.constData(), size_t(got)))
+            return false;
+    }
+}
 
 bool unsupported(int error)
 {
     return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP || error == EPERM;
 }
 
-// Renames from to to only if no entry called to exists, as one step of the file system. Where the
-// file system cannot rename that way: a hard link (which never replaces either) and an unlink.
-// Where it has no hard links either (some network and FUSE file systems): the name is taken by
-// creating an empty file exclusively, which the rename then replaces, so that even there no entry
-// of someone else's is ever replaced.
+enum class Move { Done, Taken, Failed };
+
+// Renames the hidden file from to to only if no entry called to exists, as one step of the file
+// system. Where the file system cannot rename that way: a hard link (which never replaces either)
+// and an unlink. Where it has no hard links either (some network and FUSE file systems): the name
+// is taken by creating an empty file exclusively, which the rename then replaces, so that even
+// there no entry of someone else's is ever replaced.
 Move moveWithoutReplacing(const QByteArray& from, const QByteArray& to)
 {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
@@ -56,22 +129,53 @@ Move moveWithoutReplacing(const QByteArray& from, const QByteArray& to)
         return Move::Taken;
     if (!unsupported(errno))
         return Move::Failed;
+
     if (::link(from.constData(), to.constData()) == 0) {
-        ::unlink(from.constData());
-        return Move::Done;
+        if (::unlink(from.constData()) == 0)
+            return Move::Done;
+        // The output has two names now. Take the new one back and fail, so that the hidden one is
+        // removed with the rest of the run; should even that fail, the output stands under its
+        // name and the hidden name is removed later.
+        const int error = errno;
+        const bool withdrawn = ::unlink(to.constData()) == 0;
+        locatedLine(qWarning(), "PartialOutput", "publish", __LINE__)
+            << "Unfinished name not removed, errno: " << error << (withdrawn ? "output withdrawn" : "output kept");
+        return withdrawn ? Move::Failed : Move::Done;
     }
     if (errno == EEXIST)
         return Move::Taken;
     if (!unsupported(errno))
         return Move::Failed;
-    const int fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+
+    // A run killed between these two steps leaves the empty placeholder under the output name.
+    const int fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno == EEXIST ? Move::Taken : Move::Failed;
     ::close(fd);
     if (::rename(from.constData(), to.constData()) == 0)
         return Move::Done;
-    ::unlink(to.constData());
+    if (::unlink(to.constData()) != 0)
+        locatedLine(qWarning(), "PartialOutput", "publish", __LINE__) << "Placeholder not removed, errno: " << errno;
     return Move::Failed;
+}
+
+// Links the unnamed file behind procPath under to; never replaces an entry.
+Move linkUnnamed(const QByteArray& procPath, const QByteArray& to)
+{
+    if (::linkat(AT_FDCWD, procPath.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return Move::Done;
+    return errno == EEXIST ? Move::Taken : Move::Failed;
+}
+
+// The new entry outlives a crash of the machine only once its folder is on the disk too. The
+// output is named either way; a failure here changes nothing a person can see.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(pathBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace
@@ -85,71 +189,125 @@ PartialOutput::PartialOutput(const QString& folder, const QString& finalName)
 PartialOutput::~PartialOutput()
 {
     if (m_owned)
-        ::unlink(QFile::encodeName(m_path).constData());
+        ::unlink(pathBytes(m_path).constData());
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void PartialOutput::setUnnamedFilesAllowed(bool allowed)
+{
+    s_unnamedFilesAllowed = allowed;
 }
 
 bool PartialOutput::create()
 {
+    if (m_fd >= 0)
+        return true;
+    if (s_unnamedFilesAllowed && createUnnamed())
+        return true;
+    // Only a file system without unnamed files goes on to a hidden name; a folder that cannot be
+    // written fails here already.
+    if (m_error != 0 && m_error != EOPNOTSUPP && m_error != EISDIR && m_error != EINVAL && m_error != ENOENT)
+        return false;
+    return createHidden();
+}
+
+bool PartialOutput::createUnnamed()
+{
+    const int fd = ::open(pathBytes(m_folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        m_error = errno;
+        return false;
+    }
+    // Ghostscript and qpdf open the file by this path; without /proc they cannot.
+    const QString procPath = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    if (::access(pathBytes(procPath).constData(), W_OK) != 0) {
+        m_error = ENOENT;
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_path = procPath;
+    m_unnamed = true;
+    m_error = 0;
+    return true;
+}
+
+bool PartialOutput::createHidden()
+{
     const QString prefix = m_folder + QStringLiteral("/.") + namePart(m_finalName) + QStringLiteral(".unfinished-");
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         const QString path = prefix + randomTag();
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(pathBytes(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
-            ::close(fd);
+            m_fd = fd;
             m_path = path;
             m_owned = true;
+            m_unnamed = false;
+            m_error = 0;
             return true;
         }
-        if (errno != EEXIST)
+        if (errno != EEXIST) {
+            m_error = errno;
             return false;
+        }
     }
+    m_error = EEXIST;
     return false;
 }
 
 qint64 PartialOutput::size() const
 {
-    return QFileInfo(m_path).size();
+    struct stat status;
+    return m_fd >= 0 && ::fstat(m_fd, &status) == 0 ? qint64(status.st_size) : 0;
 }
 
 bool PartialOutput::copyFrom(const QString& source)
 {
-    if (!m_owned)
+    if (m_fd < 0 || ::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)
         return false;
-    QFile in(source);
-    QFile out(m_path);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const int in = ::open(pathBytes(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
         return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(kCopyChunk);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
-            return false;
-    }
-    return in.error() == QFileDevice::NoError && out.flush() && out.size() == in.size();
+    struct stat sourceStatus;
+    const bool copied = ::fstat(in, &sourceStatus) == 0 && copyContent(in, m_fd);
+    ::close(in);
+    return copied && size() == qint64(sourceStatus.st_size);
+}
+
+bool PartialOutput::takePermissionsOf(const QString& source)
+{
+    struct stat sourceStatus;
+    if (::stat(pathBytes(source).constData(), &sourceStatus) != 0)
+        return false;
+    m_publishedMode = (sourceStatus.st_mode & 0666) & ~processUmask();
+    // An unnamed file appears with them; a hidden one keeps its owner-only mode while it is hidden.
+    return !m_unnamed || ::fchmod(m_fd, m_publishedMode) == 0;
 }
 
 bool PartialOutput::sync()
 {
-    if (!m_owned)
-        return false;
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && synced;
+    return m_fd >= 0 && ::fsync(m_fd) == 0;
 }
 
 bool PartialOutput::publish(QString& name)
 {
-    if (!m_owned)
+    if (m_fd < 0 || (!m_unnamed && !m_owned))
         return false;
-    const QByteArray from = QFile::encodeName(m_path);
+    const QByteArray from = pathBytes(m_path);
     for (int attempt = 0; attempt < kPublishAttempts; ++attempt) {
         QString candidate = m_finalName;
         if (!CommonUtils::duplicateFilenameHandle(m_folder, candidate, 0))
             return false;
-        switch (moveWithoutReplacing(from, QFile::encodeName(m_folder + QLatin1Char('/') + candidate))) {
+        const QByteArray to = pathBytes(m_folder + QLatin1Char('/') + candidate);
+        switch (m_unnamed ? linkUnnamed(from, to) : moveWithoutReplacing(from, to)) {
         case Move::Done:
             m_owned = false;
+            if (!m_unnamed && ::fchmod(m_fd, m_publishedMode) != 0) {
+                // Named already: the output stays, for its owner alone.
+                locatedLine(qWarning(), "PartialOutput", "publish", __LINE__) << "Permissions not set, errno: " << errno;
+            }
+            syncFolder(m_folder);
             name = candidate;
             return true;
         case Move::Failed:
@@ -159,4 +317,13 @@ bool PartialOutput::publish(QString& name)
         }
     }
     return false;
+}
+
+bool PartialOutput::keepCopyAt(const QString& path) const
+{
+    if (m_fd < 0)
+        return false;
+    if (::linkat(AT_FDCWD, pathBytes(m_path).constData(), AT_FDCWD, pathBytes(path).constData(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    return QFile::copy(m_path, path);
 }

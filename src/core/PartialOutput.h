@@ -2,11 +2,14 @@
 
 #include <QString>
 
-// An output file while it is being written: it lives in the output folder under a hidden name of
-// its own that says it is unfinished (".report.pdf.unfinished-Ab12Cd"), created exclusively, so it
-// is never an entry that was there before. Only publish() gives it a name a person would open,
-// and never by replacing an entry; dropped unpublished, it is removed. A run that is killed leaves
-// at most this hidden file behind, never a file under the output name.
+#include <sys/types.h>
+
+// An output file while it is being written. Where the file system allows it (Linux O_TMPFILE),
+// the file has no name at all until publish() links it under its final one: a run that is killed
+// or crashes leaves nothing behind, and a stage that holds a decrypted document is never
+// reachable through the folder. Elsewhere it lives under a hidden name of its own that says it
+// is unfinished (".report.pdf.unfinished-Ab12Cd"), created exclusively and for the owner alone;
+// dropped unpublished, it is removed. Either way publish() never replaces an entry.
 class PartialOutput
 {
 public:
@@ -16,24 +19,45 @@ public:
     PartialOutput(const PartialOutput&) = delete;
     PartialOutput& operator=(const PartialOutput&) = delete;
 
-    // Creates the hidden file; false when the folder cannot be written.
+    // Creates the file, readable and writable by the owner alone; false when the folder cannot
+    // be written. error() then tells why (an errno value).
     bool create();
+    int error() const { return m_error; }
+    // A path through which other code (Ghostscript, qpdf) opens this very file; for an unnamed
+    // file one below /proc/self/fd, valid while this object lives.
     QString path() const { return m_path; }
+    bool isUnnamed() const { return m_unnamed; }
     qint64 size() const;
 
     // Fills the file with an exact copy of the bytes of source.
     bool copyFrom(const QString& source);
+    // The published file gets the permission bits a copy of source gets (as cp does: the source's
+    // read and write bits, less the process's umask), so an owner-only document stays owner-only.
+    // Until then it is the owner's alone.
+    bool takePermissionsOf(const QString& source);
     // Puts the file's content on the disk; false on an I/O error (on some file systems a full
     // disk shows only here).
     bool sync();
-    // Moves the file to the first free name of the output-name rule for finalName, without ever
+    // Gives the file the first free name of the output-name rule for finalName, without ever
     // replacing an entry: a name taken meanwhile makes it take the next free one. name receives
-    // the name given. False when the file cannot be moved; it then stays hidden and is removed.
+    // the name given. False when the file cannot be named; it is then removed with this object.
     bool publish(QString& name);
+    // Leaves an extra link to (or a copy of) the file at path, which must not exist yet.
+    bool keepCopyAt(const QString& path) const;
+
+    // For tests: false makes create() use the hidden name even where unnamed files work.
+    static void setUnnamedFilesAllowed(bool allowed);
 
 private:
+    bool createUnnamed();
+    bool createHidden();
+
     QString m_folder;
     QString m_finalName;
     QString m_path;
-    bool m_owned = false; // the hidden file exists and is ours to remove
+    int m_fd = -1;
+    int m_error = 0;
+    mode_t m_publishedMode = 0600;
+    bool m_unnamed = false;
+    bool m_owned = false; // a hidden name exists and is ours to remove
 };

@@ -1,6 +1,7 @@
 #include "CompressFunction.h"
 #include "GSCompressor.h"
 #include "MessageCapture.h"
+#include "PartialOutput.h"
 #include "PdfFixtures.h"
 
 #include <QDir>
@@ -11,9 +12,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -37,30 +41,31 @@ QStringList entriesOf(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-// A small tmpfs mounted on a folder for the life of this object, unmounted whatever happens.
-class SmallFileSystem
+// A tmpfs mounted on a folder for the life of this object (options such as "size=64k", flags such
+// as MS_RDONLY), unmounted whatever happens. Only root may mount.
+class MountedFileSystem
 {
 public:
-    explicit SmallFileSystem(const QString& folder)
+    MountedFileSystem(const QString& folder, const char* options, unsigned long flags = 0)
         : m_folder(QFile::encodeName(folder))
     {
         if (::geteuid() != 0) {
-            m_reason = "mounting a small file system needs root";
+            m_reason = "mounting a file system needs root";
             return;
         }
-        if (::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0) {
+        if (::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV | flags, options) != 0) {
             m_reason = "cannot mount a tmpfs here: " + QByteArray(std::strerror(errno));
             return;
         }
         m_mounted = true;
     }
-    ~SmallFileSystem()
+    ~MountedFileSystem()
     {
         if (m_mounted)
             ::umount2(m_folder.constData(), MNT_DETACH);
     }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    MountedFileSystem(const MountedFileSystem&) = delete;
+    MountedFileSystem& operator=(const MountedFileSystem&) = delete;
 
     bool mounted() const { return m_mounted; }
     QByteArray reason() const { return m_reason; }
@@ -70,6 +75,73 @@ private:
     QByteArray m_reason;
     bool m_mounted = false;
 };
+
+// Stages written under hidden names, as on a file system without unnamed files, while it lives.
+class HiddenStages
+{
+public:
+    explicit HiddenStages(bool hidden) { PartialOutput::setUnnamedFilesAllowed(!hidden); }
+    ~HiddenStages() { PartialOutput::setUnnamedFilesAllowed(true); }
+    HiddenStages(const HiddenStages&) = delete;
+    HiddenStages& operator=(const HiddenStages&) = delete;
+};
+
+class ScopedUmask
+{
+public:
+    explicit ScopedUmask(mode_t mask) : m_previous(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(m_previous); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t m_previous;
+};
+
+// Ghostscript's temporary folder for the life of this object.
+class ScopedTmpDir
+{
+public:
+    explicit ScopedTmpDir(const QString& folder)
+        : m_previous(qgetenv("TMPDIR"))
+        , m_wasSet(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~ScopedTmpDir()
+    {
+        if (m_wasSet)
+            qputenv("TMPDIR", m_previous);
+        else
+            qunsetenv("TMPDIR");
+    }
+    ScopedTmpDir(const ScopedTmpDir&) = delete;
+    ScopedTmpDir& operator=(const ScopedTmpDir&) = delete;
+
+private:
+    QByteArray m_previous;
+    bool m_wasSet;
+};
+
+mode_t permissionsOf(const QString& path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : mode_t(-1);
+}
+
+// The files a process holds open below folder, as the kernel names them (an unnamed file shows as
+// "folder/#123 (deleted)").
+QStringList openFilesBelow(qint64 pid, const QString& folder)
+{
+    QStringList found;
+    const QString fdFolder = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fdFolder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fdFolder + QLatin1Char('/') + fd);
+        if (target.startsWith(folder + QLatin1Char('/')))
+            found << target;
+    }
+    return found;
+}
 
 } // namespace
 
@@ -89,8 +161,12 @@ private slots:
     void imageInputShrinksAtLevelOne();
     void failuresLeaveNoOutput_data();
     void failuresLeaveNoOutput();
-    void killedRunLeavesNoOutputName_data();
-    void killedRunLeavesNoOutputName();
+    void killedRunLeavesNothing_data();
+    void killedRunLeavesNothing();
+    void privateWhileRunning_data();
+    void privateWhileRunning();
+    void outputKeepsInputPermissions_data();
+    void outputKeepsInputPermissions();
     void neverLargerThanTheInput_data();
     void neverLargerThanTheInput();
     void protectedInputStaysProtected_data();
@@ -277,21 +353,30 @@ void tst_GSCompressor::imageInputShrinksAtLevelOne()
 void tst_GSCompressor::failuresLeaveNoOutput_data()
 {
     // input: "text", "images", "no pages" or "drawing error" (page 2 cannot be drawn).
-    // folder: "out" (a new folder), "full" (a 64 KiB file system), or the output folder's text
-    // itself, where {dir} stands for the test's folder.
+    // folder: "out" (a new folder), "full" (a 64 KiB file system), "read-only" (an existing
+    // folder this user cannot write in), or the output folder's text itself, where {dir} stands
+    // for the test's folder.
+    // hidden: the stages are written under hidden names, as where the file system has no unnamed
+    // files.
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("hidden");
 
-    QTest::newRow("PDF without pages") << "no pages" << "out" << int(InputHasNoPages);
-    QTest::newRow("page Ghostscript cannot draw") << "drawing error" << "out" << int(PageDrawingFailed);
-    QTest::newRow("full output file system") << "images" << "full" << int(OutputNotWritten);
-    QTest::newRow("folder starting with a pipe") << "text" << "|touch {dir}/piped" << int(OutputFolderInvalid);
-    QTest::newRow("Ghostscript pipe device") << "text" << "%pipe%touch {dir}/piped" << int(OutputFolderInvalid);
-    QTest::newRow("option as folder") << "text" << "-sOutputFile={dir}/piped" << int(OutputFolderInvalid);
-    QTest::newRow("relative folder") << "text" << "relative out" << int(OutputFolderInvalid);
-    QTest::newRow("empty folder") << "text" << "" << int(OutputFolderInvalid);
-    QTest::newRow("folder below a file") << "text" << "{dir}/input.pdf/out" << int(OutputFolderInvalid);
+    QTest::newRow("PDF without pages") << "no pages" << "out" << int(InputHasNoPages) << false;
+    for (const bool hidden : {false, true}) {
+        const char* const stages = hidden ? ", hidden stages" : "";
+        QTest::addRow("page Ghostscript cannot draw%s", stages) << "drawing error" << "out" << int(PageDrawingFailed) << hidden;
+        QTest::addRow("full output file system%s", stages) << "images" << "full" << int(OutputNotWritten) << hidden;
+        QTest::addRow("folder this user cannot write in%s", stages)
+            << "text" << "read-only" << int(OutputFolderNotWritable) << hidden;
+    }
+    QTest::newRow("folder starting with a pipe") << "text" << "|touch {dir}/piped" << int(OutputFolderInvalid) << false;
+    QTest::newRow("Ghostscript pipe device") << "text" << "%pipe%touch {dir}/piped" << int(OutputFolderInvalid) << false;
+    QTest::newRow("option as folder") << "text" << "-sOutputFile={dir}/piped" << int(OutputFolderInvalid) << false;
+    QTest::newRow("relative folder") << "text" << "relative out" << int(OutputFolderInvalid) << false;
+    QTest::newRow("empty folder") << "text" << "" << int(OutputFolderInvalid) << false;
+    QTest::newRow("folder below a file") << "text" << "{dir}/input.pdf/out" << int(OutputFolderInvalid) << false;
 }
 
 void tst_GSCompressor::failuresLeaveNoOutput()
@@ -299,6 +384,7 @@ void tst_GSCompressor::failuresLeaveNoOutput()
     QFETCH(QString, input);
     QFETCH(QString, folder);
     QFETCH(int, expected);
+    QFETCH(bool, hidden);
 
     QTemporaryDir dir;
     const QString inputPath = dir.filePath(QStringLiteral("input.pdf"));
@@ -309,7 +395,7 @@ void tst_GSCompressor::failuresLeaveNoOutput()
     else
         QVERIFY(QFile::copy(input == QLatin1String("images") ? m_imagePdf : m_textPdf, inputPath));
 
-    std::unique_ptr<SmallFileSystem> small;
+    std::unique_ptr<MountedFileSystem> mounted;
     QString outDir = folder;
     outDir.replace(QStringLiteral("{dir}"), dir.path());
     if (folder == QLatin1String("out")) {
@@ -317,18 +403,32 @@ void tst_GSCompressor::failuresLeaveNoOutput()
     } else if (folder == QLatin1String("full")) {
         outDir = dir.filePath(QStringLiteral("full"));
         QVERIFY(QDir().mkpath(outDir));
-        small = std::make_unique<SmallFileSystem>(outDir);
-        if (!small->mounted())
-            QSKIP(small->reason().constData());
+        mounted = std::make_unique<MountedFileSystem>(outDir, "size=64k");
+        if (!mounted->mounted())
+            QSKIP(mounted->reason().constData());
+    } else if (folder == QLatin1String("read-only")) {
+        outDir = dir.filePath(QStringLiteral("read-only"));
+        QVERIFY(QDir().mkpath(outDir));
+        // Root writes in any folder whatever its mode: for root, a file system mounted read-only.
+        if (::geteuid() == 0) {
+            mounted = std::make_unique<MountedFileSystem>(outDir, "size=64k", MS_RDONLY);
+            if (!mounted->mounted())
+                QSKIP(mounted->reason().constData());
+        } else {
+            QVERIFY(QFile::setPermissions(outDir, QFile::ReadOwner | QFile::ExeOwner));
+        }
     }
 
     // Run from the test's folder, so that a relative folder would show up there.
     const QString previousCurrent = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
+    const HiddenStages stages(hidden);
     CompressFunction function;
     function.setLevel({LowCompression, 5});
     const Result result = function.compress(inputPath, outDir, QString());
     QVERIFY(QDir::setCurrent(previousCurrent));
+    if (folder == QLatin1String("read-only") && !mounted)
+        QVERIFY(QFile::setPermissions(outDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
     QCOMPARE(result.code, expected);
     QCOMPARE(function.getCompressedSize(), 0);
@@ -339,34 +439,193 @@ void tst_GSCompressor::failuresLeaveNoOutput()
         QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("input.pdf")});
 }
 
-void tst_GSCompressor::killedRunLeavesNoOutputName_data()
+void tst_GSCompressor::killedRunLeavesNothing_data()
 {
-    QTest::addColumn<int>("killAfterMs");
-    QTest::newRow("killed as soon as the output is begun") << 0;
-    QTest::newRow("killed while Ghostscript works") << 400;
+    // input: "images", "encrypted" (the images with an open password) or "grows" (Ghostscript's
+    // output would be larger, so the input's bytes are copied). kill: after so many milliseconds
+    // of the run's first open file in the output folder, or at a stage of the run.
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("kill");
+    QTest::addColumn<bool>("hidden");
+
+    QTest::newRow("killed as Ghostscript begins") << "images" << "0" << false;
+    QTest::newRow("killed while Ghostscript works") << "images" << "400" << false;
+    QTest::newRow("killed with Ghostscript's output complete") << "images" << "ghostscript" << false;
+    QTest::newRow("killed with the output re-encrypted") << "encrypted" << "encryption" << false;
+    QTest::newRow("killed with the input's bytes copied") << "grows" << "copy" << false;
+    QTest::newRow("killed just before the output is named") << "images" << "publish" << false;
+    QTest::newRow("hidden stages, killed while Ghostscript works") << "images" << "400" << true;
+    QTest::newRow("hidden stages, killed with the output re-encrypted") << "encrypted" << "encryption" << true;
+    QTest::newRow("hidden stages, killed just before the output is named") << "images" << "publish" << true;
 }
 
-void tst_GSCompressor::killedRunLeavesNoOutputName()
+void tst_GSCompressor::killedRunLeavesNothing()
 {
-    QFETCH(int, killAfterMs);
+    QFETCH(QString, input);
+    QFETCH(QString, kill);
+    QFETCH(bool, hidden);
 
-    QTemporaryDir out;
+    QTemporaryDir dir;
+    const QString inputPath = dir.filePath(QStringLiteral("album.pdf"));
+    QString password;
+    if (input == QLatin1String("encrypted")) {
+        password = QStringLiteral("user");
+        QVERIFY(PdfFixtures::encryptCopy(m_imagePdf, inputPath, password, Encryption::R6Aes256));
+    } else if (input == QLatin1String("grows")) {
+        QVERIFY(PdfFixtures::makeUnembeddedFontPdf(inputPath, 2));
+    } else {
+        QVERIFY(QFile::copy(kill.at(0).isDigit() ? m_bigImagePdf : m_imagePdf, inputPath));
+    }
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QString scratch = dir.filePath(QStringLiteral("scratch")); // the child's temporary folder
+    QVERIFY(QDir().mkpath(out));
+    QVERIFY(QDir().mkpath(scratch));
+
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), scratch);
+    child.setProcessEnvironment(environment);
+    const bool timed = kill.at(0).isDigit();
     child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(kChildOption), m_bigImagePdf, out.path()});
+                {QString::fromLatin1(kChildOption), inputPath, out, timed ? QStringLiteral("-") : kill,
+                 hidden ? QStringLiteral("hidden") : QStringLiteral("unnamed"), password});
     QVERIFY(child.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(!entriesOf(out.path()).isEmpty(), 30000);
-    QTest::qWait(killAfterMs);
-    QVERIFY2(child.state() == QProcess::Running, "the run ended before it was killed: the input is too small");
-    child.kill();
-    QVERIFY(child.waitForFinished());
+    if (timed) {
+        QTRY_VERIFY_WITH_TIMEOUT(!openFilesBelow(child.processId(), out).isEmpty() || child.state() != QProcess::Running,
+                                 30000);
+        QTest::qWait(kill.toInt());
+        QVERIFY2(child.state() == QProcess::Running, "the run ended before it was killed: the input is too small");
+        child.kill();
+    }
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit); // killed, not ended
 
-    // A hidden unfinished file may stay behind; the name a person sees must not be there.
-    QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("album.pdf"))));
-    QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-    for (const QString& entry : entriesOf(out.path()))
+    // Nothing of the document is left under any name, Ghostscript's scratch files included; where
+    // the stages have hidden names, only those, for the owner alone.
+    QCOMPARE(entriesOf(scratch), QStringList());
+    if (!hidden)
+        QCOMPARE(entriesOf(out), QStringList());
+    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    for (const QString& entry : entriesOf(out)) {
         QVERIFY2(entry.startsWith(QLatin1String(".album.pdf.unfinished-")), qPrintable(entry));
+        QCOMPARE(permissionsOf(out + QLatin1Char('/') + entry), mode_t(0600));
+    }
+}
+
+void tst_GSCompressor::privateWhileRunning_data()
+{
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("unnamed stages") << false;
+    QTest::newRow("hidden stages") << true;
+}
+
+void tst_GSCompressor::privateWhileRunning()
+{
+    QFETCH(bool, hidden);
+
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("private.pdf"));
+    QVERIFY(PdfFixtures::encryptCopy(m_bigImagePdf, input, QStringLiteral("user"), Encryption::R6Aes256));
+    QVERIFY(QFile::setPermissions(input, QFile::ReadOwner | QFile::WriteOwner));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QString scratch = dir.filePath(QStringLiteral("scratch"));
+    QVERIFY(QDir().mkpath(out));
+    QVERIFY(QDir().mkpath(scratch));
+
+    const ScopedUmask mask(022);
+    const ScopedTmpDir tmpDir(scratch);
+    const HiddenStages stages(hidden);
+    Result result;
+    std::atomic<bool> done{false};
+    std::thread run([&] {
+        CompressFunction function;
+        function.setLevel({MediumCompression, 5});
+        result = function.compress(input, out, QStringLiteral("user"));
+        done = true;
+    });
+
+    // Every entry seen while the run goes on: none readable by anyone but the owner, and with
+    // unnamed stages none at all until the output has its name.
+    QStringList exposed;
+    int looks = 0;
+    while (!done) {
+        ++looks;
+        for (const QString& folder : {out, scratch}) {
+            for (const QString& entry : entriesOf(folder)) {
+                const QString path = folder + QLatin1Char('/') + entry;
+                const mode_t mode = permissionsOf(path);
+                const bool named = folder == out && entry == QLatin1String("private.pdf");
+                if ((mode != mode_t(-1) && (mode & 077) != 0) || (!hidden && !named))
+                    exposed << QStringLiteral("%1 %2").arg(path).arg(mode, 0, 8);
+            }
+        }
+        QThread::usleep(500);
+    }
+    run.join();
+    exposed.removeDuplicates();
+
+    QCOMPARE(result.code, 0);
+    QVERIFY2(looks > 20, "the run was too short to be watched");
+    QCOMPARE(exposed, QStringList());
+    QCOMPARE(entriesOf(out), QStringList{QStringLiteral("private.pdf")});
+    QCOMPARE(permissionsOf(result.outputPath), mode_t(0600));
+    QVERIFY(!PdfFixtures::encryptionFacts(result.outputPath).opens);
+    QVERIFY(PdfFixtures::encryptionFacts(result.outputPath, "user").opens);
+}
+
+void tst_GSCompressor::outputKeepsInputPermissions_data()
+{
+    // input as in killedRunLeavesNothing; the modes in octal.
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("inputMode");
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("hidden");
+
+    QTest::newRow("0644 stays 0644") << "images" << 0644 << 022 << 0644 << false;
+    QTest::newRow("0600 stays 0600") << "images" << 0600 << 022 << 0600 << false;
+    QTest::newRow("group-readable 0640 stays 0640") << "images" << 0640 << 022 << 0640 << false;
+    QTest::newRow("read-only 0400 stays 0400") << "images" << 0400 << 022 << 0400 << false;
+    QTest::newRow("the umask takes group writing from 0664") << "images" << 0664 << 022 << 0644 << false;
+    QTest::newRow("an owner-only umask makes 0644 owner-only") << "images" << 0644 << 077 << 0600 << false;
+    QTest::newRow("execute bits are not carried over") << "images" << 0755 << 022 << 0644 << false;
+    QTest::newRow("the input's copy of a 0600 input") << "grows" << 0600 << 022 << 0600 << false;
+    QTest::newRow("the input's copy of a 0644 input") << "grows" << 0644 << 022 << 0644 << false;
+    QTest::newRow("re-encrypted 0640 input") << "encrypted" << 0640 << 022 << 0640 << false;
+    QTest::newRow("hidden stages, 0600 stays 0600") << "images" << 0600 << 022 << 0600 << true;
+    QTest::newRow("hidden stages, 0644 stays 0644") << "images" << 0644 << 022 << 0644 << true;
+}
+
+void tst_GSCompressor::outputKeepsInputPermissions()
+{
+    QFETCH(QString, input);
+    QFETCH(int, inputMode);
+    QFETCH(int, mask);
+    QFETCH(int, expected);
+    QFETCH(bool, hidden);
+
+    QTemporaryDir dir;
+    const QString inputPath = dir.filePath(QStringLiteral("document.pdf"));
+    QString password;
+    if (input == QLatin1String("encrypted")) {
+        password = QStringLiteral("user");
+        QVERIFY(PdfFixtures::encryptCopy(m_imagePdf, inputPath, password, Encryption::R4Aes128));
+    } else if (input == QLatin1String("grows")) {
+        QVERIFY(PdfFixtures::makeUnembeddedFontPdf(inputPath, 2));
+    } else {
+        QVERIFY(QFile::copy(m_imagePdf, inputPath));
+    }
+    QCOMPARE(::chmod(QFile::encodeName(inputPath).constData(), mode_t(inputMode)), 0);
+
+    const ScopedUmask scopedMask{mode_t(mask)};
+    const HiddenStages stages(hidden);
+    CompressFunction function;
+    function.setLevel({HighCompression, 5});
+    const Result result = function.compress(inputPath, dir.filePath(QStringLiteral("out")), password);
+    QCOMPARE(result.code, 0);
+    QCOMPARE(permissionsOf(result.outputPath), mode_t(expected));
+    QCOMPARE(entriesOf(dir.filePath(QStringLiteral("out"))), QStringList{QStringLiteral("document.pdf")});
 }
 
 void tst_GSCompressor::neverLargerThanTheInput_data()
@@ -594,18 +853,33 @@ void tst_GSCompressor::simultaneousRunsIntoOneFolder()
     QCOMPARE(entriesOf(out.path()).size(), runs); // and no unfinished file left behind
 }
 
-// The child of killedRunLeavesNoOutputName: one run at the slowest level, killed from outside.
-static int compressInChild(const QString& input, const QString& outputDir)
+// The child of killedRunLeavesNothing: one run at the slowest level, killed from outside or, at
+// the stage its caller names, by itself.
+static const char* s_killAtStage = nullptr;
+
+static void killAtStage(const char* stage)
 {
+    if (s_killAtStage && std::strcmp(stage, s_killAtStage) == 0)
+        ::raise(SIGKILL);
+}
+
+static int compressInChild(char* argv[])
+{
+    if (std::strcmp(argv[4], "-") != 0) {
+        s_killAtStage = argv[4];
+        GSCompressor::setStageObserver(&killAtStage);
+    }
+    PartialOutput::setUnnamedFilesAllowed(std::strcmp(argv[5], "hidden") != 0);
     CompressFunction function;
     function.setLevel({LowCompression, 5});
-    return function.compress(input, outputDir, QString()).code == 0 ? 0 : 1;
+    const QString password = QString::fromUtf8(argv[6]);
+    return function.compress(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]), password).code == 0 ? 0 : 1;
 }
 
 int main(int argc, char* argv[])
 {
-    if (argc == 4 && std::strcmp(argv[1], kChildOption) == 0)
-        return compressInChild(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));
+    if (argc == 7 && std::strcmp(argv[1], kChildOption) == 0)
+        return compressInChild(argv);
     QGuiApplication app(argc, argv);
     tst_GSCompressor test;
     QTEST_SET_MAIN_SOURCE_PATH

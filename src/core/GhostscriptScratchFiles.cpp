@@ -1,0 +1,83 @@
+#include "GhostscriptScratchFiles.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+thread_local int t_scopes = 0;
+
+constexpr char kScratchPrefix[] = "gs_";
+constexpr size_t kTemplateTail = 6; // the "XXXXXX" that mkstemp fills in
+
+bool isGhostscriptScratch(const char* pathTemplate)
+{
+    if (t_scopes == 0)
+        return false;
+    const size_t length = std::strlen(pathTemplate);
+    if (length < kTemplateTail || std::strcmp(pathTemplate + length - kTemplateTail, "XXXXXX") != 0)
+        return false;
+    const char* slash = std::strrchr(pathTemplate, '/');
+    const char* name = slash ? slash + 1 : pathTemplate;
+    return std::strncmp(name, kScratchPrefix, sizeof kScratchPrefix - 1) == 0;
+}
+
+// A file without a name in the template's folder, or -1 where the folder cannot hold one.
+int unnamedScratchFile(char* pathTemplate)
+{
+    const char* slash = std::strrchr(pathTemplate, '/');
+    const std::string folder = !slash ? std::string(".")
+                             : slash == pathTemplate ? std::string("/")
+                                                     : std::string(pathTemplate, size_t(slash - pathTemplate));
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    // The name Ghostscript is handed back ends in "gs_//////": a path below whatever "gs_" is,
+    // which can never be a file. So its later unlink of that name removes nothing, and an attempt
+    // to open it again fails instead of reaching another file.
+    std::memset(pathTemplate + std::strlen(pathTemplate) - kTemplateTail, '/', kTemplateTail);
+    return fd;
+}
+
+} // namespace
+
+namespace GhostscriptScratchFiles {
+
+Scope::Scope()
+{
+    ++t_scopes;
+}
+
+Scope::~Scope()
+{
+    --t_scopes;
+}
+
+} // namespace GhostscriptScratchFiles
+
+// Ghostscript makes its scratch files through these two; the definitions in the program take the
+// place of the C library's for every library in the process. Any call that is not Ghostscript's
+// scratch file on a thread inside a Scope is the C library's own.
+extern "C" int mkstemp64(char* pathTemplate)
+{
+    if (isGhostscriptScratch(pathTemplate)) {
+        const int fd = unnamedScratchFile(pathTemplate);
+        if (fd >= 0)
+            return fd;
+    }
+    return ::mkostemp64(pathTemplate, 0);
+}
+
+extern "C" int mkstemp(char* pathTemplate)
+{
+    if (isGhostscriptScratch(pathTemplate)) {
+        const int fd = unnamedScratchFile(pathTemplate);
+        if (fd >= 0)
+            return fd;
+    }
+    return ::mkostemp(pathTemplate, 0);
+}
