@@ -1,5 +1,146 @@
 #include "HttpReplyParser.h"
 
+#include <cstring>
+#include <limits>
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// RFC 9110's tchar: the characters of a token.
+bool isTokenChar(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+           || (c != 0 && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr);
+}
+
+// The digit c stands for in base 10 or 16; -1 when it is none.
+int digitValue(char c, int base)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (base == 16 && c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (base == 16 && c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// A number of one or more digits in `base` and nothing else: no sign, prefix or blank. False
+// for anything else and for a number past what qint64 holds.
+bool readNumber(const QByteArray& digits, int base, qint64& value)
+{
+    if (digits.isEmpty()) {
+        return false;
+    }
+    qint64 number = 0;
+    for (const char c : digits) {
+        const int digit = digitValue(c, base);
+        if (digit < 0 || number > (std::numeric_limits<qint64>::max() - digit) / base) {
+            return false;
+        }
+        number = number * base + digit;
+    }
+    value = number;
+    return true;
+}
+
+// The elements of a comma-separated field value (several fields of one name taken as one
+// list), blanks around each removed; an element may be empty.
+QByteArrayList listElements(const QByteArrayList& values)
+{
+    QByteArrayList elements;
+    for (const QByteArray& value : values) {
+        for (const QByteArray& element : value.split(',')) {
+            int from = 0;
+            int to = element.size();
+            while (from < to && isBlank(element.at(from))) {
+                ++from;
+            }
+            while (to > from && isBlank(element.at(to - 1))) {
+                --to;
+            }
+            elements << element.mid(from, to - from);
+        }
+    }
+    return elements;
+}
+
+// What may follow a chunk size (RFC 9112's chunk-ext): nothing, or extensions, each
+// `BWS ";" BWS name [BWS "=" BWS value]` with a token for a name and a token or a quoted string
+// for a value. The extensions themselves are ignored.
+bool isChunkExtensions(const QByteArray& text)
+{
+    const int size = text.size();
+    int at = 0;
+    auto skipBlanks = [&] {
+        while (at < size && isBlank(text.at(at))) {
+            ++at;
+        }
+    };
+    auto skipToken = [&] {
+        const int from = at;
+        while (at < size && isTokenChar(text.at(at))) {
+            ++at;
+        }
+        return at > from;
+    };
+    while (at < size) {
+        skipBlanks();
+        if (at == size || text.at(at) != ';') {
+            return false;
+        }
+        ++at;
+        skipBlanks();
+        if (!skipToken()) {
+            return false;
+        }
+        const int afterName = at;
+        skipBlanks();
+        if (at == size || text.at(at) != '=') {
+            at = afterName;
+            continue;
+        }
+        ++at;
+        skipBlanks();
+        if (at < size && text.at(at) == '"') {
+            // A quoted string: visible characters, blanks and bytes from 0x80, a backslash
+            // quoting any one of them.
+            ++at;
+            for (;;) {
+                if (at == size) {
+                    return false;
+                }
+                char c = text.at(at++);
+                if (c == '"') {
+                    break;
+                }
+                if (c == '\\') {
+                    if (at == size) {
+                        return false;
+                    }
+                    c = text.at(at++);
+                }
+                const auto byte = static_cast<unsigned char>(c);
+                if (!(isBlank(c) || (byte >= 0x21 && byte != 0x7f))) {
+                    return false;
+                }
+            }
+        } else if (!skipToken()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 HttpReplyParser::HttpReplyParser(qint64 headLimit, qint64 bodyLimit)
     : m_headLimit(headLimit)
     , m_bodyLimit(bodyLimit)
@@ -65,6 +206,11 @@ void HttpReplyParser::endOfInput()
 
 QByteArray HttpReplyParser::header(const QByteArray& name) const
 {
+    return fieldValues(name).join(", ");
+}
+
+QByteArrayList HttpReplyParser::fieldValues(const QByteArray& name) const
+{
     const QByteArray wanted = name.toLower();
     QByteArrayList values;
     for (const auto& field : m_fields) {
@@ -72,7 +218,7 @@ QByteArray HttpReplyParser::header(const QByteArray& name) const
             values << field.second;
         }
     }
-    return values.join(", ");
+    return values;
 }
 
 bool HttpReplyParser::parseHead(const QByteArray& head)
@@ -98,6 +244,7 @@ bool HttpReplyParser::parseHead(const QByteArray& head)
         return false;
     }
     m_status = code.toInt();
+    m_http10 = statusLine.left(blank) == "HTTP/1.0";
     m_reason = QString::fromLatin1(afterCode.trimmed());
 
     for (int i = 1; i < lines.size(); ++i) {
@@ -131,27 +278,54 @@ void HttpReplyParser::startBody()
     }
     const QByteArray encoding = header("content-encoding").trimmed().toLower();
     if (!encoding.isEmpty() && encoding != "identity") {
-        m_state = State::Compressed;
+        m_state = State::Encoded;
         return;
     }
 
-    m_state = State::Body;
-    const QByteArray length = header("content-length");
-    if (header("transfer-encoding").toLower().contains("chunked")) {
+    // The framing, as RFC 9112 (section 6) has a strict client read it.
+    const QByteArrayList transferEncoding = fieldValues("transfer-encoding");
+    const QByteArrayList contentLength = fieldValues("content-length");
+    if (!transferEncoding.isEmpty()) {
+        // Both fields, or a Transfer-Encoding in an HTTP/1.0 reply: two readers could find two
+        // different ends of the body.
+        if (!contentLength.isEmpty()) {
+            breakOff(QStringLiteral("Reply with both Transfer-Encoding and Content-Length"));
+            return;
+        }
+        if (m_http10) {
+            breakOff(QStringLiteral("HTTP/1.0 reply with a Transfer-Encoding"));
+            return;
+        }
+        // Only the chunked coding, applied once, is removed here; any other would leave the
+        // body still encoded. Empty list elements count for nothing (RFC 9110, 5.6.1).
+        QByteArrayList codings = listElements(transferEncoding);
+        codings.removeAll(QByteArray());
+        if (codings.size() != 1 || codings.first().toLower() != "chunked") {
+            m_state = State::Encoded;
+            return;
+        }
+        m_state = State::Body;
         m_framing = Framing::Chunked;
         m_chunkPart = ChunkPart::Size;
-    } else if (!length.isEmpty()) {
-        bool valid = false;
-        m_remaining = length.toLongLong(&valid);
-        if (!valid || m_remaining < 0) {
+    } else if (!contentLength.isEmpty()) {
+        // Decimal digits only; several values (in one field or in several) only when all are
+        // the same number.
+        bool valid = true;
+        bool first = true;
+        for (const QByteArray& element : listElements(contentLength)) {
+            qint64 length = 0;
+            valid = valid && readNumber(element, 10, length) && (first || length == m_remaining);
+            m_remaining = length;
+            first = false;
+        }
+        if (!valid) {
             breakOff(QStringLiteral("Malformed reply length"));
             return;
         }
         m_framing = Framing::Length;
-        if (m_remaining == 0) {
-            m_state = State::Complete;
-        }
+        m_state = m_remaining == 0 ? State::Complete : State::Body;
     } else {
+        m_state = State::Body;
         m_framing = Framing::UntilClose;
     }
 }
@@ -186,13 +360,17 @@ void HttpReplyParser::readChunked()
             if (!takeLine(line)) {
                 return;
             }
-            // The size in hexadecimal, perhaps followed by extensions after a ';'.
-            const int extension = line.indexOf(';');
-            const QByteArray digits = (extension < 0 ? line : line.left(extension)).trimmed();
-            bool valid = false;
-            m_remaining = digits.toLongLong(&valid, 16);
-            if (!valid || m_remaining < 0) {
+            // The size in hexadecimal digits, perhaps followed by extensions after a ';'.
+            int digits = 0;
+            while (digits < line.size() && digitValue(line.at(digits), 16) >= 0) {
+                ++digits;
+            }
+            if (!readNumber(line.left(digits), 16, m_remaining)) {
                 breakOff(QStringLiteral("Malformed chunk size"));
+                return;
+            }
+            if (!isChunkExtensions(line.mid(digits))) {
+                breakOff(QStringLiteral("Malformed chunk extension"));
                 return;
             }
             m_chunkPart = m_remaining == 0 ? ChunkPart::Trailer : ChunkPart::Data;
@@ -226,6 +404,11 @@ void HttpReplyParser::readChunked()
             }
             if (line.isEmpty()) {
                 m_state = State::Complete;
+            } else if (!isBlank(line.at(0)) && line.indexOf(':') <= 0) {
+                // Trailer fields are passed over, but each line must be one (or a folded
+                // continuation), as in the head.
+                breakOff(QStringLiteral("Malformed reply trailer"));
+                return;
             }
             break;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -9,7 +10,9 @@
 // the head (status line and header fields) may take at most `headLimit` bytes and the body at
 // most `bodyLimit` bytes after the transfer coding is removed. Nothing else is kept, so what it
 // holds never grows past the two limits and one piece of input, whatever the server sends.
-// A body that comes compressed (any Content-Encoding but identity) is refused, not inflated.
+// The framing is read as RFC 9112 has a strict client read it. A body that comes encoded is
+// refused, not decoded: any Content-Encoding but identity, and any Transfer-Encoding but the
+// chunked coding alone (which is removed here).
 class HttpReplyParser
 {
 public:
@@ -18,8 +21,9 @@ public:
         Body,       // reading the body
         Complete,   // the whole reply has arrived
         TooLong,    // the body went past bodyLimit; body() holds its first bodyLimit bytes
-        Compressed, // the body is encoded; refused
-        Broken      // not a valid reply, a head past headLimit, or the connection ended early
+        Encoded,    // the body comes in a content or transfer coding not removed here; refused
+        Broken      // not a valid reply (framing included), a head past headLimit, or the
+                    // connection ended early
     };
 
     HttpReplyParser(qint64 headLimit, qint64 bodyLimit);
@@ -48,6 +52,8 @@ private:
     enum class Framing { Length, Chunked, UntilClose };
     enum class ChunkPart { Size, Data, DataEnd, Trailer };
 
+    // The values of every field of this name (any case), in order; empty when there is none.
+    QByteArrayList fieldValues(const QByteArray& name) const;
     bool parseHead(const QByteArray& head);
     void startBody();
     void readBody();
@@ -66,6 +72,7 @@ private:
     qint64 m_headBytes = 0;
 
     int m_status = 0;
+    bool m_http10 = false; // the status line says HTTP/1.0
     QString m_reason;
     QList<QPair<QByteArray, QByteArray>> m_fields; // names in lower case
 

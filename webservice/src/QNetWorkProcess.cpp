@@ -175,7 +175,7 @@ void QNetWorkProcess::httpGET(const QString& url, QString& response, int& status
     case HttpReplyParser::State::TooLong:
         response = replyText(reply.body());
         break;
-    case HttpReplyParser::State::Compressed:
+    case HttpReplyParser::State::Encoded:
         break;
     case HttpReplyParser::State::Broken:
         response = socketError.isEmpty() ? reply.failure() : socketError;

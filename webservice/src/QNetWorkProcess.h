@@ -28,11 +28,12 @@ public:
     // input, whatever the server does. When it returns, the connection is closed and nothing
     // of the request goes on. `status` is the HTTP status of a complete reply and 0 otherwise
     // (no connection, TLS refused, time-out, a reply broken off, a head longer than kHeadLimit,
-    // a body longer than kReplyLimit, a compressed body). `response` is the body up to its
-    // first NUL byte for a reply below 400, an error text for 400 and above and for a failed
-    // connection or broken reply, what had arrived (at most kReplyLimit bytes) for a reply not
-    // complete in time or too long, nothing for a compressed one. An empty URL, or one that is
-    // not a valid http or https URL, gives status 0 and an empty response without any request.
+    // a body longer than kReplyLimit, an encoded body: any Content-Encoding but identity, any
+    // Transfer-Encoding but chunked alone). `response` is the body up to its first NUL byte for
+    // a reply below 400, an error text for 400 and above and for a failed connection or broken
+    // reply, what had arrived (at most kReplyLimit bytes) for a reply not complete in time or
+    // too long, nothing for an encoded one. An empty URL, or one that is not a valid http or
+    // https URL, gives status 0 and an empty response without any request.
     void httpGET(const QString& url, QString& response, int& status);
 
     // Sends the install report and prints what came back.
