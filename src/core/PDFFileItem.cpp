@@ -128,14 +128,15 @@ bool PDFFileItem::PDFDecrypt(const QString& password)
                     continue; // not this form of the password
                 throw;
             }
-            if (pdf.userPasswordMatched()) {
+            // The owner password opens the document as well as the open password does: every
+            // reader takes either, and so do Ghostscript and the re-encryption of the output.
+            if (pdf.userPasswordMatched() || pdf.ownerPasswordMatched()) {
                 m_locked = false;
                 m_pageCount = countPages(pdf);
                 m_password = password;
                 setPasswordBytes(QByteArray::fromStdString(candidate));
                 unlocked = true;
             }
-            // Otherwise the owner password: the file opens, but stays locked.
             opened = true;
             break;
         }

@@ -21,7 +21,8 @@ public:
 
     // Opens the file: false when it cannot be used at all (the list then drops it).
     bool initPDF();
-    // Tries an open password, opening the file again; false when qpdf refuses it.
+    // Tries a password, opening the file again: the open or the owner password unlocks the file;
+    // false when qpdf refuses it.
     bool PDFDecrypt(const QString& password);
 
     int pdfCompress(const QString& input, const QString& outputDir) override;
@@ -40,5 +41,5 @@ private:
     bool m_locked = false;
     bool m_userPasswordRequired = false;
     bool m_masterPasswordRequired = false; // encrypted, but opens without a password
-    QString m_password;                    // the accepted open password, as typed
+    QString m_password;                    // the accepted password (open or owner), as typed
 };

@@ -46,6 +46,8 @@ private slots:
     void probe();
     void unlock_data();
     void unlock();
+    void ownerPasswordUnlocksAndKeepsTheEncryption_data();
+    void ownerPasswordUnlocksAndKeepsTheEncryption();
     void nonAsciiPasswordUnlocksAndCompresses_data();
     void nonAsciiPasswordUnlocksAndCompresses();
     void releasedDocumentStillUnlocksCountsAndCompresses_data();
@@ -62,6 +64,7 @@ private:
     QTemporaryDir m_tmp;
     QString m_onePage;
     QString m_threePages;
+    QString m_imagePages; // Ghostscript's output is much smaller: it is what gets re-encrypted
 };
 
 void tst_PDFFileItem::initTestCase()
@@ -70,6 +73,8 @@ void tst_PDFFileItem::initTestCase()
     m_threePages = m_tmp.filePath(QStringLiteral("three.pdf"));
     QVERIFY(PdfFixtures::makeTextPdf(m_onePage, 1));
     QVERIFY(PdfFixtures::makeTextPdf(m_threePages, 3));
+    m_imagePages = m_tmp.filePath(QStringLiteral("images.pdf"));
+    QVERIFY(PdfFixtures::makeImagePdf(m_imagePages, 2));
 }
 
 // A fresh file of the given kind in its own folder.
@@ -204,7 +209,7 @@ void tst_PDFFileItem::unlock_data()
     QTest::newRow("empty password") << "AES-256 locked" << "" << false << false;
     QTest::newRow("right password, AES-256") << "AES-256 locked" << "user" << true << true;
     QTest::newRow("right password, AES-128") << "AES-128 locked" << "user" << true << true;
-    QTest::newRow("owner password opens but keeps the lock") << "AES-256 locked" << "owner-secret" << true << false;
+    QTest::newRow("owner password unlocks too") << "AES-256 locked" << "owner-secret" << true << true;
 }
 
 void tst_PDFFileItem::unlock()
@@ -238,6 +243,64 @@ void tst_PDFFileItem::unlock()
         QCOMPARE(PdfFixtures::pageCount(out.filePath(QStringLiteral("input.pdf")), password), 3);
         QCOMPARE(PdfFixtures::pageCount(out.filePath(QStringLiteral("input.pdf"))), -1);
     }
+}
+
+void tst_PDFFileItem::ownerPasswordUnlocksAndKeepsTheEncryption_data()
+{
+    QTest::addColumn<int>("encryption");
+    QTest::addColumn<QByteArray>("owner"); // the owner password's bytes in the file
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("R2 (RC4, 40 bits)") << int(Encryption::R2Rc4) << QByteArray("owner secret") << "owner secret";
+    QTest::newRow("R3 (RC4, 128 bits)") << int(Encryption::R3Rc4) << QByteArray("owner secret") << "owner secret";
+    QTest::newRow("R4 (AES-128)") << int(Encryption::R4Aes128) << QByteArray("owner secret") << "owner secret";
+    QTest::newRow("R6 (AES-256)") << int(Encryption::R6Aes256) << QByteArray("owner secret") << "owner secret";
+    QTest::newRow("R4, non-ASCII owner password in PDFDocEncoding")
+        << int(Encryption::R4Aes128) << QByteArray("propri\xe9taire \xe0 c\xf4t\xe9") << QStringLiteral("propriétaire à côté");
+    QTest::newRow("R6, non-ASCII owner password in UTF-8")
+        << int(Encryption::R6Aes256) << QStringLiteral("所有者 propriétaire").toUtf8() << QStringLiteral("所有者 propriétaire");
+}
+
+// Every reader opens a document with its owner password as with its open password. The output
+// keeps the input's encryption whichever of the two was given: the same passwords, revision,
+// permissions and methods.
+void tst_PDFFileItem::ownerPasswordUnlocksAndKeepsTheEncryption()
+{
+    QFETCH(int, encryption);
+    QFETCH(QByteArray, owner);
+    QFETCH(QString, typed);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("locked.pdf"));
+    const QByteArray user("user");
+    QVERIFY(PdfFixtures::encryptCopyRestricted(m_imagePages, path, user, owner, Encryption(encryption)));
+    PDFFileItem item(path);
+    QVERIFY(item.initPDF());
+    QVERIFY(item.isEncrypted());
+    QSignalSpy unlockSpy(&item, &PDFFileItem::unlockSuccess);
+
+    QVERIFY(item.PDFDecrypt(typed));
+    QVERIFY(!item.isEncrypted());
+    QCOMPARE(item.pageCount(), 2);
+    QCOMPARE(unlockSpy.count(), 1);
+
+    QCOMPARE(item.pdfCompress(path, dir.filePath(QStringLiteral("out"))), 0);
+    const QString output = dir.filePath(QStringLiteral("out/locked.pdf"));
+    QVERIFY(QFileInfo(output).size() < QFileInfo(path).size() / 2); // Ghostscript's work, re-encrypted
+    const PdfFixtures::EncryptionFacts before = PdfFixtures::encryptionFacts(path, user);
+    const PdfFixtures::EncryptionFacts after = PdfFixtures::encryptionFacts(output, user);
+    QVERIFY(after.opens);
+    QVERIFY(after.userPasswordMatched);
+    QCOMPARE(after.pages, 2);
+    QCOMPARE(after.revision, before.revision);
+    QCOMPARE(after.version, before.version);
+    QCOMPARE(after.permissions, before.permissions);
+    QCOMPARE(after.streamMethod, before.streamMethod);
+    QCOMPARE(after.stringMethod, before.stringMethod);
+    QCOMPARE(after.fileMethod, before.fileMethod);
+    QCOMPARE(after.encryptMetadata, before.encryptMetadata);
+    QVERIFY(PdfFixtures::encryptionFacts(output, owner).ownerPasswordMatched);
+    QVERIFY(!PdfFixtures::encryptionFacts(output).opens);
 }
 
 void tst_PDFFileItem::nonAsciiPasswordUnlocksAndCompresses_data()

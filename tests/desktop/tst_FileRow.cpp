@@ -37,6 +37,7 @@ private slots:
 
     void rowShowsTheFile_data();
     void rowShowsTheFile();
+    void passwordDialogWhileModal_data();
     void passwordDialogWhileModal();
     void resultMarkAndReveal();
     void applyToAllResetsEveryShownMark();
@@ -205,8 +206,16 @@ void tst_FileRow::rowShowsTheFile()
     }
 }
 
+void tst_FileRow::passwordDialogWhileModal_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("open password") << "right";
+    QTest::newRow("owner password") << "owner-secret";
+}
+
 void tst_FileRow::passwordDialogWhileModal()
 {
+    QFETCH(QString, password);
     auto item = makeItem(QStringLiteral("secret.pdf"), QStringLiteral("right"));
     QVERIFY(item && item->isEncrypted());
     FileItemWidget row(item.get());
@@ -220,7 +229,7 @@ void tst_FileRow::passwordDialogWhileModal()
     QCOMPARE(unlocked.count(), 0);
 
     QStringList seen;
-    whenModalShown([&seen](QWidget* dialog) {
+    whenModalShown([&seen, password](QWidget* dialog) {
         auto* field = child<QLineEdit>(dialog, "lineEdit_password");
         auto* error = child<QLabel>(dialog, "label_incorrect_pwd");
         seen << child<QLabel>(dialog, "label")->text();
@@ -232,7 +241,7 @@ void tst_FileRow::passwordDialogWhileModal()
         seen << QString::number(error->isVisible());
         QTest::keyClick(dialog, Qt::Key_Escape); // ignored
         seen << QString::number(dialog->isVisible());
-        field->setText(QStringLiteral("right"));
+        field->setText(password);
         seen << QString::number(error->isVisible());
         child<QPushButton>(dialog, "btn_ok")->click();
     });

@@ -90,6 +90,9 @@ bool encryptCopyRaw(const QString& in, const QString& out, const QByteArray& use
         QPDFWriter writer(pdf, outName.constData());
         const char* owner = "owner-secret";
         switch (encryption) {
+        case Encryption::R2Rc4:
+            writer.setR2EncryptionParametersInsecure(user.constData(), owner, true, true, true, true);
+            break;
         case Encryption::R3Rc4:
             writer.setR3EncryptionParametersInsecure(user.constData(), owner, true, true, true, true, true, true,
                                                      qpdf_r3p_full);
@@ -228,6 +231,9 @@ bool encryptCopyRestricted(const QString& in, const QString& out, const QByteArr
         QPDFWriter writer(pdf, outName.constData());
         // accessibility yes; extract, assemble, annotate, fill forms, other changes no; low-resolution print
         switch (encryption) {
+        case Encryption::R2Rc4:
+            writer.setR2EncryptionParametersInsecure(user.constData(), owner.constData(), true, false, false, false);
+            break;
         case Encryption::R3Rc4:
             writer.setR3EncryptionParametersInsecure(user.constData(), owner.constData(), true, false, false, false,
                                                      false, false, qpdf_r3p_low);

@@ -7,7 +7,7 @@
 // damaged copies, and a page count read back with qpdf.
 namespace PdfFixtures {
 
-enum class Encryption { R3Rc4, R4Aes128, R5Aes256, R6Aes256 };
+enum class Encryption { R2Rc4, R3Rc4, R4Aes128, R5Aes256, R6Aes256 };
 
 // A PDF of pages with several paragraphs of text each. Needs a QGuiApplication.
 bool makeTextPdf(const QString& path, int pages);
