@@ -1,9 +1,11 @@
 // Damaged PDFs of many kinds go through the probe and the compression the way the program takes
-// them: nothing crashes, and a run either writes one complete output under the input's name or
-// fails and leaves the folder as it was. Never a success with a broken or missing file.
+// them: nothing crashes, the probe drops what cannot be read, and a run either writes one
+// complete output under the input's name or fails with its code and leaves the folder as it was.
+// Never a success with a broken or missing file. Each row names the outcome it expects.
 
 #include "PDFFileItem.h"
 #include "PdfFixtures.h"
+#include "Result.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +57,11 @@ QByteArray streamsScrambled(QByteArray bytes)
     return bytes;
 }
 
+// The outcome of a file the probe refuses; not a code any run returns.
+constexpr int kDropped = 1;
+// Ghostscript's own fatal error (gs_error_Fatal): it finds no PDF where the header should be.
+constexpr int kGhostscriptFatal = -100;
+
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -95,36 +102,49 @@ void tst_DamagedInputs::initTestCase()
 
 void tst_DamagedInputs::runEndsCompleteOrClean_data()
 {
+    // expected: kDropped (the probe refuses the file, so the list never takes it), 0 (one complete
+    // output under the input's name, with the input's pages) or the exact failure code.
     QTest::addColumn<bool>("images");
     QTest::addColumn<Damage>("damage");
+    QTest::addColumn<int>("expected");
 
     for (const bool images : {false, true}) {
         const QByteArray kind = images ? "images, " : "text, ";
-        auto row = [&](const char* name, const Damage& damage) {
-            QTest::newRow(kind + name) << images << damage;
+        // The outcome for the text document, then for the image document.
+        auto row = [&](const char* name, const Damage& damage, int forText, int forImages) {
+            QTest::newRow(kind + name) << images << damage << (images ? forImages : forText);
         };
-        row("cut at a tenth", [](QByteArray b) { return truncated(b, 0.1); });
-        row("cut at half", [](QByteArray b) { return truncated(b, 0.5); });
-        row("cut before the cross-reference table", [](QByteArray b) { return b.left(b.lastIndexOf("xref")); });
-        row("cut inside the trailer", [](QByteArray b) { return b.left(b.lastIndexOf("trailer") + 12); });
-        row("end of file marker missing", [](QByteArray b) { return b.left(b.lastIndexOf("%%EOF")); });
+        row("cut at a tenth", [](QByteArray b) { return truncated(b, 0.1); }, kDropped, kDropped);
+        row("cut at half", [](QByteArray b) { return truncated(b, 0.5); }, kDropped, kDropped);
+        row("cut before the cross-reference table", [](QByteArray b) { return b.left(b.lastIndexOf("xref")); }, 0, 0);
+        row("cut inside the trailer", [](QByteArray b) { return b.left(b.lastIndexOf("trailer") + 12); },
+            kDropped, kDropped);
+        row("end of file marker missing", [](QByteArray b) { return b.left(b.lastIndexOf("%%EOF")); }, 0, 0);
         row("startxref points past the end", [](QByteArray b) {
             const int at = b.lastIndexOf("startxref");
             return b.left(at) + "startxref\n99999999\n%%EOF\n";
-        });
+        }, 0, 0);
         row("cross-reference table removed", [](QByteArray b) {
             const int from = b.lastIndexOf("xref");
             const int to = b.lastIndexOf("trailer");
             return from >= 0 && to > from ? b.remove(from, to - from) : b;
-        });
-        row("no catalogue in the trailer", [](QByteArray b) { return replacedOnce(b, "/Root", "/Xoot", b.lastIndexOf("trailer")); });
-        row("page tree names a missing object", [](QByteArray b) { return replacedOnce(b, "/Kids [", "/Kids [9999 0 R "); });
-        row("stream longer than its length says", [](QByteArray b) { return replacedOnce(b, "/Length ", "/Length 9"); });
-        row("stream data scrambled", [](QByteArray b) { return streamsScrambled(b); });
-        row("header damaged", [](QByteArray b) { return replacedOnce(b, "%PDF-", "%PXF-"); });
-        row("garbage appended", [](QByteArray b) { return b + QByteArray(4096, '\xff'); });
-        row("a few bytes flipped", [](QByteArray b) { return flipped(b, 8, 7); });
-        row("many bytes flipped", [](QByteArray b) { return flipped(b, 400, 11); });
+        }, 0, 0);
+        // Without a catalogue Ghostscript finds nothing to draw; the engine sees that.
+        row("no catalogue in the trailer", [](QByteArray b) { return replacedOnce(b, "/Root", "/Xoot", b.lastIndexOf("trailer")); },
+            InputUnreadable, InputUnreadable);
+        row("page tree names a missing object", [](QByteArray b) { return replacedOnce(b, "/Kids [", "/Kids [9999 0 R "); },
+            0, 0);
+        row("stream longer than its length says", [](QByteArray b) { return replacedOnce(b, "/Length ", "/Length 9"); },
+            0, 0);
+        // The text document's page objects no longer read as pages; the image document's pages
+        // cannot be drawn.
+        row("stream data scrambled", [](QByteArray b) { return streamsScrambled(b); }, InputHasNoPages,
+            PageDrawingFailed);
+        row("header damaged", [](QByteArray b) { return replacedOnce(b, "%PDF-", "%PXF-"); }, kGhostscriptFatal,
+            kGhostscriptFatal);
+        row("garbage appended", [](QByteArray b) { return b + QByteArray(4096, '\xff'); }, 0, 0);
+        row("a few bytes flipped", [](QByteArray b) { return flipped(b, 8, 7); }, 0, 0);
+        row("many bytes flipped", [](QByteArray b) { return flipped(b, 400, 11); }, kDropped, 0);
     }
 }
 
@@ -132,6 +152,7 @@ void tst_DamagedInputs::runEndsCompleteOrClean()
 {
     QFETCH(bool, images);
     QFETCH(Damage, damage);
+    QFETCH(int, expected);
 
     QTemporaryDir work;
     QVERIFY(work.isValid());
@@ -145,22 +166,24 @@ void tst_DamagedInputs::runEndsCompleteOrClean()
     QVERIFY(QDir().mkpath(out));
 
     PDFFileItem item(input);
-    if (!item.initPDF() || item.isEncrypted())
-        return; // dropped from the list, as the program does: nothing to compress
+    const bool kept = item.initPDF();
+    QCOMPARE(kept, expected != kDropped); // a dropped file never reaches the compression
+    if (!kept)
+        return;
+    QVERIFY(!item.isEncrypted());
 
     item.setCompressionOption(CompressionOption{MediumCompression, 5});
     const int code = item.pdfCompress(input, out);
+    QCOMPARE(code, expected);
     const QStringList written = entries(out);
     if (code != 0) {
         QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char(' '))));
         return;
     }
     QCOMPARE(written, QStringList{QStringLiteral("damaged.pdf")});
-    const int inputPages = PdfFixtures::pageCount(input);
     const int outputPages = PdfFixtures::pageCount(QDir(out).filePath(written.first()));
-    QVERIFY(outputPages > 0);
-    if (inputPages > 0)
-        QCOMPARE(outputPages, inputPages);
+    QCOMPARE(outputPages, images ? 2 : 3); // every page of the document, as the row shows it
+    QCOMPARE(item.pageCount(), outputPages);
 }
 
 QTEST_MAIN(tst_DamagedInputs)
