@@ -18,18 +18,17 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# A free display number: the first without a lock file.
-display_number=90
-while [ -e "/tmp/.X${display_number}-lock" ] || [ -e "/tmp/.X11-unix/X${display_number}" ]; do
-  display_number=$((display_number + 1))
-done
-Xvfb ":$display_number" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and writes it to the given descriptor: two servers
+# started at once (tests run in parallel) never take the same one.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-export DISPLAY=":$display_number"
 for _ in $(seq 100); do
-  xwininfo -root >/dev/null 2>&1 && break
+  [ -s "$work/display" ] && break
   sleep 0.1
 done
+display_number=$(head -n 1 "$work/display" 2>/dev/null)
+[ -n "$display_number" ] || fail "Xvfb did not start"
+export DISPLAY=":$display_number"
 xwininfo -root >/dev/null 2>&1 || fail "Xvfb did not start"
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime"
