@@ -6,15 +6,19 @@
 #include "LoadFileQss.h"
 #include "MultiLanguage.h"
 #include "PdfFixtures.h"
+#include "QAbout.h"
 #include "mainwindow.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -55,6 +59,8 @@ private slots:
 
     void outputFolderLabelKeepsItsGap_data();
     void outputFolderLabelKeepsItsGap();
+    void moreInfoFitsItsButton_data();
+    void moreInfoFitsItsButton();
 
 private:
     // Pixels between the end of the "Output Folder" text and its field, in the language now loaded.
@@ -120,6 +126,54 @@ void tst_TranslatedLayout::outputFolderLabelKeepsItsGap()
     // A label sizes itself to whole pixels from rounded glyph widths, up to a pixel and a half
     // beyond the text's exact advance.
     QVERIFY2(qAbs(gap - englishGap) < 1.5, qPrintable(QStringLiteral("%1 px, English %2 px").arg(gap).arg(englishGap)));
+}
+
+void tst_TranslatedLayout::moreInfoFitsItsButton_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("English") << 1 << "More Info";
+    QTest::newRow("French") << 2 << "En savoir plus";
+    QTest::newRow("Portuguese") << 3 << "Saiba mais";
+    QTest::newRow("Italian") << 4 << "Scopri di più";
+    QTest::newRow("German") << 5 << "Mehr erfahren";
+    QTest::newRow("Spanish") << 6 << "Saber más";
+    QTest::newRow("Japanese") << 7 << "詳細情報";
+}
+
+// The About box's button keeps its fixed 81 px: the text must fit it with the style's padding.
+void tst_TranslatedLayout::moreInfoFitsItsButton()
+{
+    QFETCH(int, language);
+    QFETCH(QString, text);
+
+    MultiLanguage::instance()->languageSwitch(language);
+    QAbout about(m_window);
+    about.setAttribute(Qt::WA_DeleteOnClose, false);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    auto* button = child<QPushButton>(&about, "btnMoreInfo");
+    QCOMPARE(button->text(), text);
+    QCOMPARE(button->size(), QSize(81, 25));
+    QCOMPARE(QFontInfo(button->font()).pixelSize(), 11); // the dialog's sheet sets the button's size
+
+    // What the style asks for the text: its advance, the button's padding and its frame.
+    QVERIFY2(button->sizeHint().width() <= button->width(),
+             qPrintable(QStringLiteral("needs %1 px").arg(button->sizeHint().width())));
+
+    // Where the style draws the text: a text wider than that is cut off at both ends.
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    if (button->autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    if (button->isDefault())
+        option.features |= QStyleOptionButton::DefaultButton;
+    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    const qreal advance = QFontMetricsF(button->font()).horizontalAdvance(text);
+    QVERIFY2(advance <= contents.width(),
+             qPrintable(QStringLiteral("%1 px of text in %2 px").arg(advance).arg(contents.width())));
 }
 
 QTEST_MAIN(tst_TranslatedLayout)
