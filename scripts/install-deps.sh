@@ -10,7 +10,7 @@ packages=(
   libgs-dev ghostscript
   libqpdf-dev qpdf
   fontconfig fonts-dejavu-core fonts-liberation fonts-ipafont-gothic
-  xvfb xauth dbus-x11 x11-utils xdotool imagemagick python3-xlib
+  xvfb xauth dbus-x11 dbus-daemon x11-utils xdotool imagemagick python3-xlib
   time
   zlib1g-dev openssl
   chromium

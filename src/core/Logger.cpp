@@ -241,6 +241,17 @@ void initLog(const QString& logDirPath, int maxCount, bool asyncHandler)
         QFile::remove(dir.filePath(names.takeFirst()));
 }
 
+QString currentLogFile()
+{
+    if (gLogDir.isEmpty())
+        return QString();
+    const Clock clock = g_clock.load();
+    const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
+    // Named as the handler names it.
+    const QString hour = QLocale::c().toString(now, QStringLiteral("yyyy-MM-dd_hh"));
+    return QDir(gLogDir).filePath(hour + QStringLiteral("_log.html"));
+}
+
 void setClock(Clock clock)
 {
     g_clock.store(clock);

@@ -23,6 +23,10 @@ extern const QString logTemplate;
 // handler opens (0600).
 void initLog(const QString& logDirPath, int maxCount, bool asyncHandler);
 
+// The file this hour's messages go to; it exists once one of them has been written. Empty until
+// initLog has run.
+QString currentLogFile();
+
 // The time source of the handler; null restores the system's local time. For tests.
 using Clock = QDateTime (*)();
 void setClock(Clock clock);

@@ -31,21 +31,35 @@ bool fileManagerAvailable(const QDBusConnection& bus)
            reply.arguments().constFirst().toStringList().contains(kService);
 }
 
+// Hands path to the file manager's method (ShowItems, ShowFolders); false when there is no file
+// manager on the session bus to take it.
+bool askFileManager(const QString& method, const QString& path)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!fileManagerAvailable(bus))
+        return false;
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop/FileManager1"), kService, method);
+    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    return bus.send(call);
+}
+
 } // namespace
 
 void reveal(const QString& path)
 {
     if (path.isEmpty())
         return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (fileManagerAvailable(bus)) {
-        QDBusMessage call = QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop/FileManager1"),
-                                                           kService, QStringLiteral("ShowItems"));
-        call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
-        if (bus.send(call))
-            return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    if (!askFileManager(QStringLiteral("ShowItems"), path))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+void showFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    if (!askFileManager(QStringLiteral("ShowFolders"), path))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace FileReveal

@@ -1,5 +1,7 @@
 #include "AppMenu.h"
 
+#include "FileReveal.h"
+#include "Logger.h"
 #include "MultiLanguage.h"
 #include "ProductConstants.h"
 #include "QAbout.h"
@@ -9,7 +11,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDesktopServices>
-#include <QDir>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
 #include <QUrl>
@@ -32,6 +34,18 @@ const int kMenuOrder[] = {5, 1, 6, 2, 4, 3, 7};
 void openWebPage(const QString& link)
 {
     QDesktopServices::openUrl(QUrl(link, QUrl::TolerantMode));
+}
+
+// Shows the log the way a row shows its output: selected in the file manager. This hour's file
+// is there once a message of this hour has been written; until then the folder with the earlier
+// hours' files is what there is to show.
+void showLog()
+{
+    const QString file = Logger::currentLogFile();
+    if (QFileInfo::exists(file))
+        FileReveal::reveal(file);
+    else
+        FileReveal::showFolder(Logger::gLogDir);
 }
 
 } // namespace
@@ -193,7 +207,7 @@ void AppMenu::onSystemMenuEvent(QAction* action)
         break;
     }
     case 6:
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::homePath() + g_logDirPath));
+        showLog();
         break;
     default:
         break;

@@ -6,8 +6,8 @@ class QAction;
 class QMenu;
 
 // Builds the menus of the menu bar (application menu, File, Language, Help) and carries out
-// what is not the main window's business: About, the update check, the Help pages, the log
-// folder and the interface language. Every item carries an integer in its action data, and the
+// what is not the main window's business: About, the update check, the Help pages, the log and
+// the interface language. Every item carries an integer in its action data, and the
 // handlers go by that number, never by the translated text. The names of the languages are not
 // translated.
 class AppMenu : public QObject

@@ -74,9 +74,10 @@ void tst_About::texts_data()
     QTest::addColumn<QString>("button");
 
     QTest::newRow("English") << 1 << "About" << "Version 5.3.0" << "More Info";
-    QTest::newRow("German") << 5 << "Über" << "Version 5.3.0" << "Mehr Info";
-    QTest::newRow("Spanish") << 6 << "Acerca de" << "Versión 5.3.0" << "Más Info";
-    QTest::newRow("Japanese") << 7 << "について" << "バージョン 5.3.0" << "詳細情報";
+    QTest::newRow("French") << 2 << "À propos" << "Version 5.3.0" << "En savoir plus";
+    QTest::newRow("German") << 5 << "Über" << "Version 5.3.0" << "Mehr erfahren";
+    QTest::newRow("Spanish") << 6 << "Acerca de" << "Versión 5.3.0" << "Saber más";
+    QTest::newRow("Japanese") << 7 << "バージョン情報" << "バージョン 5.3.0" << "詳細情報";
 }
 
 // Each opening builds a new box in the language now in use, modal over the main window.

@@ -1,23 +1,30 @@
 // The menu bar: its menus, items, data, shortcuts and roles; the Language menu's check marks and
-// stored choice; the Help pages and the log folder; the shortcuts reaching the main window.
+// stored choice; the Help pages and the log shown in the file manager; the shortcuts reaching
+// the main window.
 
 #include "AppMenu.h"
 #include "DesktopTestSupport.h"
 #include "FileDialogs.h"
+#include "FileManagerStub.h"
+#include "Logger.h"
 #include "MultiLanguage.h"
 #include "PdfFixtures.h"
 #include "ProductConstants.h"
 #include "QAbout.h"
 #include "RegistryTool.h"
+#include "SessionBus.h"
 #include "ShellTestSupport.h"
 #include "mainwindow.h"
 
 #include <QAction>
+#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -99,6 +106,28 @@ void storeLanguage(const QVariant& value)
     store.sync();
 }
 
+// The time the log sees while a test sets it.
+QDateTime& logTime()
+{
+    static QDateTime time;
+    return time;
+}
+
+QDateTime logClock()
+{
+    return logTime();
+}
+
+// A file URI's path within the log folder ("." for the folder itself); any other URI as it is.
+QString inLogFolder(const QUrl& url)
+{
+    const QString folder = QDir::homePath() + g_logDirPath; // ends with "/"
+    const QString path = url.toLocalFile();
+    if (path == folder || path + QLatin1Char('/') == folder)
+        return QStringLiteral(".");
+    return path.startsWith(folder) ? path.mid(folder.size()) : url.toString();
+}
+
 // An AppMenu of its own, with the menus it builds.
 struct BuiltMenus
 {
@@ -127,6 +156,8 @@ private slots:
     void choosingALanguage();
     void helpItemsOpenTheirPages_data();
     void helpItemsOpenTheirPages();
+    void showLogItem_data();
+    void showLogItem();
     void aboutItemOpensTheAboutBox();
     void shortcuts_data();
     void shortcuts();
@@ -137,6 +168,8 @@ private:
     QListWidget* list() const { return m_window->findChild<QListWidget*>(QStringLiteral("listWidget")); }
     QString makePdf();
 
+    SessionBus m_sessionBus; // outlives the file manager's connection to it
+    FileManagerStub m_fileManager;
     MainWindow* m_window = nullptr;
     UrlRecorder m_urls;
     QTemporaryDir m_tmp;
@@ -145,6 +178,10 @@ private:
 
 void tst_AppMenu::initTestCase()
 {
+    // First, so that the process's session bus is this one, where a file manager comes and goes.
+    QVERIFY(m_sessionBus.start());
+    QVERIFY(QDBusConnection::sessionBus().isConnected());
+    QVERIFY(m_fileManager.connectTo(m_sessionBus.address()));
     storeLanguage(QVariant());
     m_window = MainWindow::instance();
     m_window->show();
@@ -271,8 +308,6 @@ void tst_AppMenu::helpItemsOpenTheirPages_data()
 
     QTest::newRow("Product FAQ") << 2 << QUrl(g_link_faq);
     QTest::newRow("Feedback and Support") << 3 << QUrl(g_link_support);
-    QTest::newRow("Show Log in File Manager: the log folder below home")
-        << 6 << QUrl::fromLocalFile(QDir::homePath() + g_logDirPath);
 }
 
 void tst_AppMenu::helpItemsOpenTheirPages()
@@ -284,6 +319,68 @@ void tst_AppMenu::helpItemsOpenTheirPages()
     actionWithData(barMenu(3), data)->trigger();
     QCOMPARE(m_urls.opened, QList<QUrl>{expected});
     storeLanguage(QVariant());
+}
+
+void tst_AppMenu::showLogItem_data()
+{
+    QTest::addColumn<bool>("fileManager"); // one answers on the session bus
+    QTest::addColumn<int>("loggedHour");   // the hour of 1 May 2024 a message was logged at; -1: none
+    QTest::addColumn<int>("hour");         // the hour the item is chosen at
+    QTest::addColumn<QStringList>("calls");  // to the file manager: method and paths in the log folder
+    QTest::addColumn<QStringList>("opened"); // folders opened without one, the same way
+
+    QTest::newRow("file manager: this hour's file selected")
+        << true << 10 << 10 << QStringList{"ShowItems 2024-05-01_10_log.html"} << QStringList();
+    QTest::newRow("file manager, nothing logged this hour yet: the log folder")
+        << true << -1 << 11 << QStringList{"ShowFolders ."} << QStringList();
+    QTest::newRow("file manager, the hour has turned since the last message: the log folder")
+        << true << 12 << 13 << QStringList{"ShowFolders ."} << QStringList();
+    QTest::newRow("no file manager: the log folder opens") << false << 14 << 14 << QStringList() << QStringList{"."};
+    QTest::newRow("no file manager, nothing logged this hour yet: the log folder opens")
+        << false << -1 << 15 << QStringList() << QStringList{"."};
+}
+
+void tst_AppMenu::showLogItem()
+{
+    QFETCH(bool, fileManager);
+    QFETCH(int, loggedHour);
+    QFETCH(int, hour);
+    QFETCH(QStringList, calls);
+    QFETCH(QStringList, opened);
+
+    QVERIFY(m_fileManager.setServing(fileManager));
+    m_fileManager.calls.clear();
+    Logger::setClock(logClock);
+    const auto restore = qScopeGuard([this] {
+        Logger::setClock(nullptr);
+        m_fileManager.setServing(false);
+    });
+    if (loggedHour >= 0) {
+        logTime() = QDateTime(QDate(2024, 5, 1), QTime(loggedHour, 5, 9));
+        qInfo() << "a message of that hour";
+        const QString file = QDir::homePath() + g_logDirPath + logTime().toString(QStringLiteral("yyyy-MM-dd_hh"))
+                             + QStringLiteral("_log.html");
+        QVERIFY(QFileInfo::exists(file));
+    }
+    logTime() = QDateTime(QDate(2024, 5, 1), QTime(hour, 30, 0));
+
+    actionWithData(barMenu(3), 6)->trigger();
+
+    const auto received = [this] {
+        QStringList relative;
+        for (const QStringList& call : qAsConst(m_fileManager.calls)) {
+            QStringList entry{call.first()};
+            for (int i = 1; i < call.size(); ++i)
+                entry << inLogFolder(QUrl(call.at(i)));
+            relative << entry.join(QLatin1Char(' '));
+        }
+        return relative;
+    };
+    QTRY_COMPARE(received(), calls);
+    QStringList openedFolders;
+    for (const QUrl& url : qAsConst(m_urls.opened))
+        openedFolders << inLogFolder(url);
+    QCOMPARE(openedFolders, opened);
 }
 
 void tst_AppMenu::aboutItemOpensTheAboutBox()

@@ -127,6 +127,8 @@ private slots:
     void frenchKeepsItsExtraMenuText();
     void aboutTranslations_data();
     void aboutTranslations();
+    void aboutTitleIsItsMenuItem_data();
+    void aboutTitleIsItsMenuItem();
     void catalogueLanguages_data();
     void catalogueLanguages();
     void listRemovalTexts_data();
@@ -184,12 +186,12 @@ void tst_Catalogues::aboutTranslations_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QStringList>("expected"); // "About", "More Info", "Version %1"
 
-    QTest::newRow("French") << "fr" << QStringList{"A propos de", "Plus d'info", "Version %1"};
-    QTest::newRow("Portuguese") << "pt" << QStringList{"Sobre", "Mais Info", "Versão %1"};
-    QTest::newRow("Italian") << "it" << QStringList{"Informazioni", "Più Info", "Versione %1"};
-    QTest::newRow("German") << "de" << QStringList{"Über", "Mehr Info", "Version %1"};
-    QTest::newRow("Spanish") << "es" << QStringList{"Acerca de", "Más Info", "Versión %1"};
-    QTest::newRow("Japanese") << "ja" << QStringList{"について", "詳細情報", "バージョン %1"};
+    QTest::newRow("French") << "fr" << QStringList{"À propos", "En savoir plus", "Version %1"};
+    QTest::newRow("Portuguese") << "pt" << QStringList{"Sobre", "Saiba mais", "Versão %1"};
+    QTest::newRow("Italian") << "it" << QStringList{"Informazioni", "Scopri di più", "Versione %1"};
+    QTest::newRow("German") << "de" << QStringList{"Über", "Mehr erfahren", "Version %1"};
+    QTest::newRow("Spanish") << "es" << QStringList{"Acerca de", "Saber más", "Versión %1"};
+    QTest::newRow("Japanese") << "ja" << QStringList{"バージョン情報", "詳細情報", "バージョン %1"};
 }
 
 void tst_Catalogues::aboutTranslations()
@@ -201,6 +203,20 @@ void tst_Catalogues::aboutTranslations()
     QCOMPARE(translator.translate("QAbout", "About"), expected.at(0));
     QCOMPARE(translator.translate("QAbout", "More Info"), expected.at(1));
     QCOMPARE(translator.translate("QAbout", "Version %1"), expected.at(2));
+}
+
+void tst_Catalogues::aboutTitleIsItsMenuItem_data()
+{
+    QTest::addColumn<QString>("code");
+    for (const QString& code : kCodes)
+        QTest::newRow(qPrintable(code)) << code;
+}
+
+// The box is titled with the words of the menu item that opens it.
+void tst_Catalogues::aboutTitleIsItsMenuItem()
+{
+    QFETCH(QString, code);
+    QCOMPARE(translated(code, "QAbout", "About"), translated(code, "AppMenu", "About"));
 }
 
 void tst_Catalogues::catalogueLanguages_data()
@@ -306,6 +322,9 @@ void tst_Catalogues::wordedTexts_data()
     QTest::newRow("log item, German") << "de" << "AppMenu" << logItem << "Protokoll im Dateimanager anzeigen";
     QTest::newRow("log item, Spanish") << "es" << "AppMenu" << logItem << "Mostrar registro en el gestor de archivos";
     QTest::newRow("log item, Japanese") << "ja" << "AppMenu" << logItem << "ファイルマネージャーでログを表示";
+
+    // The menu item names what its dialog, "Softwareaktualisierung", does.
+    QTest::newRow("update item, German") << "de" << "AppMenu" << "Check for Updates" << "Nach Aktualisierungen suchen";
 
     // The network note warns of a problem; it is no announcement.
     QTest::newRow("note title, Japanese") << "ja" << "QNetWorkProcess" << "Note" << "注意";

@@ -115,27 +115,27 @@ void tst_MultiLanguage::switchTranslates_data()
                               << QStringList{"Rechercher des mises à jour", "Appliquer à tous", "Mot de passe incorrect",
                                              QStringLiteral("Pages\u00a0: %1"), // no break before the colon
                                              "Trop de requêtes, veuillez réessayer plus tard.",
-                                             "Dossier de sortie", "Plus d'info", "Mise à jour du logiciel"}
+                                             "Dossier de sortie", "En savoir plus", "Mise à jour du logiciel"}
                               << "&Oui";
     QTest::newRow("3 Portuguese") << 3
                                   << QStringList{"Verificar atualizações", "Aplicar a todos", "Senha incorreta",
                                                  "Páginas: %1", "Muitas solicitações. Tente novamente mais tarde.",
-                                                 "Pasta de saída", "Mais Info", "Atualização de software"}
+                                                 "Pasta de saída", "Saiba mais", "Atualização de software"}
                                   << "&Sim";
     QTest::newRow("4 Italian") << 4
                                << QStringList{"Verifica aggiornamenti", "Applica a tutti", "Password errata",
                                               "Pagine: %1", "Troppe richieste, riprova più tardi.",
-                                              "Cartella di output", "Più Info", "Aggiornamento software"}
+                                              "Cartella di output", "Scopri di più", "Aggiornamento software"}
                                << "&Sì";
     QTest::newRow("5 German") << 5
-                              << QStringList{"Nach Updates suchen", "Auf alle anwenden", "Falsches Kennwort",
+                              << QStringList{"Nach Aktualisierungen suchen", "Auf alle anwenden", "Falsches Kennwort",
                                              "Seiten: %1", "Zu viele Anfragen. Bitte versuchen Sie es später erneut.",
-                                             "Ausgabeordner", "Mehr Info", "Softwareaktualisierung"}
+                                             "Ausgabeordner", "Mehr erfahren", "Softwareaktualisierung"}
                               << "&Ja";
     QTest::newRow("6 Spanish") << 6
                                << QStringList{"Buscar actualizaciones", "Aplicar a todos", "Contraseña incorrecta",
                                               "Páginas: %1", "Demasiadas solicitudes. Vuelva a intentarlo más tarde.",
-                                              "Carpeta de salida", "Más Info", "Actualización de software"}
+                                              "Carpeta de salida", "Saber más", "Actualización de software"}
                                << "&Sí";
     QTest::newRow("7 Japanese") << 7
                                 << QStringList{"アップデートを確認", "すべてに適用", "パスワードが正しくありません",

@@ -57,7 +57,7 @@
     </message>
     <message>
         <source>Check for Updates</source>
-        <translation>Nach Updates suchen</translation>
+        <translation>Nach Aktualisierungen suchen</translation>
     </message>
     <message>
         <source>About</source>
@@ -239,7 +239,7 @@
     </message>
     <message>
         <source>More Info</source>
-        <translation>Mehr Info</translation>
+        <translation>Mehr erfahren</translation>
     </message>
     <message>
         <source>Version %1</source>

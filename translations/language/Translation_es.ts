@@ -239,7 +239,7 @@
     </message>
     <message>
         <source>More Info</source>
-        <translation>Más Info</translation>
+        <translation>Saber más</translation>
     </message>
     <message>
         <source>Version %1</source>

@@ -239,11 +239,11 @@
     <name>QAbout</name>
     <message>
         <source>About</source>
-        <translation>A propos de</translation>
+        <translation>À propos</translation>
     </message>
     <message>
         <source>More Info</source>
-        <translation>Plus d'info</translation>
+        <translation>En savoir plus</translation>
     </message>
     <message>
         <source>Version %1</source>

@@ -239,7 +239,7 @@
     </message>
     <message>
         <source>More Info</source>
-        <translation>Più Info</translation>
+        <translation>Scopri di più</translation>
     </message>
     <message>
         <source>Version %1</source>

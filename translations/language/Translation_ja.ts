@@ -235,7 +235,7 @@
     <name>QAbout</name>
     <message>
         <source>About</source>
-        <translation>について</translation>
+        <translation>バージョン情報</translation>
     </message>
     <message>
         <source>More Info</source>

@@ -239,7 +239,7 @@
     </message>
     <message>
         <source>More Info</source>
-        <translation>Mais Info</translation>
+        <translation>Saiba mais</translation>
     </message>
     <message>
         <source>Version %1</source>
