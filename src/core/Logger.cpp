@@ -135,6 +135,20 @@ HandlerState& handlerState()
 
 std::atomic<Clock> g_clock{nullptr};
 
+// The time the handler stamps on a message: the test clock's, if one is set.
+QDateTime now()
+{
+    const Clock clock = g_clock.load();
+    return clock ? clock() : QDateTime::currentDateTime();
+}
+
+// The file of the hour of time in folder, named after the hour so that the names sort by time.
+// The C locale keeps the digits ASCII whatever the user's locale.
+QString hourFile(const QString& folder, const QDateTime& time)
+{
+    return QStringLiteral("%1/%2_log.html").arg(folder, QLocale::c().toString(time, QStringLiteral("yyyy-MM-dd_hh")));
+}
+
 // Set while this thread is inside the handler's file work. A message that Qt emits from there
 // (a warning about the file, say) must not wait for the lock this thread already holds: it is
 // only echoed. Qt 5.15 already sends such a nested message straight to standard error itself;
@@ -188,12 +202,8 @@ static void outputMessageAsync(QtMsgType type, const QMessageLogContext&, const 
 {
     static const char typeList[] = "dwcfi";
 
-    const Clock clock = g_clock.load();
-    const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
-    // The C locale keeps the digits ASCII whatever the user's locale: the file names must sort.
-    const QLocale c = QLocale::c();
-    const QString hour = c.toString(now, QStringLiteral("yyyy-MM-dd_hh"));
-    const QString stamp = c.toString(now, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QDateTime time = now();
+    const QString stamp = QLocale::c().toString(time, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     const QString plain = QStringLiteral("%1 %2").arg(stamp, msg);
     const QChar letter = QLatin1Char(type >= 0 && type < 5 ? typeList[type] : 'd');
     const QString messageTemp = QStringLiteral("<div class=\"%1\">%2</div>\r\n");
@@ -209,8 +219,7 @@ static void outputMessageAsync(QtMsgType type, const QMessageLogContext&, const 
     t_inHandler = true;
     {
         QMutexLocker lock(&state.mutex);
-        const QString path = QStringLiteral("%1/%2_log.html").arg(state.dir, hour);
-        written = writeHtmlLine(state, path, htmlLine);
+        written = writeHtmlLine(state, hourFile(state.dir, time), htmlLine);
     }
     t_inHandler = false;
 
@@ -243,13 +252,7 @@ void initLog(const QString& logDirPath, int maxCount, bool asyncHandler)
 
 QString currentLogFile()
 {
-    if (gLogDir.isEmpty())
-        return QString();
-    const Clock clock = g_clock.load();
-    const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
-    // Named as the handler names it.
-    const QString hour = QLocale::c().toString(now, QStringLiteral("yyyy-MM-dd_hh"));
-    return QDir(gLogDir).filePath(hour + QStringLiteral("_log.html"));
+    return gLogDir.isEmpty() ? QString() : QDir::cleanPath(hourFile(gLogDir, now()));
 }
 
 void setClock(Clock clock)
