@@ -1,12 +1,14 @@
 #include "GhostscriptInputCheck.h"
 
+#include "PageCount.h"
+
 #include <QFile>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 
-GhostscriptInputCheck::Report GhostscriptInputCheck::inspect(const QString& path, const QByteArray& password)
+GhostscriptInputCheck::Report GhostscriptInputCheck::inspect(const QString& path, const QByteArray& password,
+                                                             Pages pages)
 {
     Report report;
     try {
@@ -17,7 +19,10 @@ GhostscriptInputCheck::Report GhostscriptInputCheck::inspect(const QString& path
         int permissions = 0;
         report.encrypted = pdf.isEncrypted(revision, permissions);
         report.decryptable = !report.encrypted || revision != 5;
-        report.pageCount = int(QPDFPageDocumentHelper(pdf).getAllPages().size());
+        const PageCount::Count count = pages == Pages::Declared ? PageCount::of(pdf)
+                                                                : PageCount::Count{PageCount::walked(pdf), true};
+        report.pageCount = count.pages;
+        report.pagesWalked = count.walked;
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password) {
             report.decryptable = false;

@@ -2,6 +2,7 @@
 
 #include "HeapTrim.h"
 #include "LocatedLine.h"
+#include "PageCount.h"
 
 #include <QDebug>
 #include <QFile>
@@ -9,7 +10,6 @@
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QUtil.hh>
 
 #include <algorithm>
@@ -22,11 +22,6 @@ const QString kIconOpen = QStringLiteral("PDF-3x.png");
 const QString kIconLocked = QStringLiteral("PDFLock-3x.png");
 constexpr qint64 kTrimAfterBytes = 1 << 20;
 constexpr int kTrimAfterPages = 50;
-
-int countPages(QPDF& pdf)
-{
-    return int(QPDFPageDocumentHelper(pdf).getAllPages().size());
-}
 
 // The forms in which a typed password may be stored in a file: as typed (UTF-8), and for older
 // encryption in PDFDocEncoding or one of the other encodings qpdf's own tools try.
@@ -105,7 +100,7 @@ bool PDFFileItem::readProbe()
     m_userPasswordRequired = false;
     try {
         m_masterPasswordRequired = pdf.isEncrypted();
-        m_pageCount = countPages(pdf);
+        m_pageCount = PageCount::of(pdf).pages;
     } catch (const std::exception&) {
         // Opens, but its pages cannot be counted: kept with one page; Ghostscript decides.
     }
@@ -130,7 +125,7 @@ bool PDFFileItem::PDFDecrypt(const QString& password)
             }
             if (pdf.userPasswordMatched()) {
                 m_locked = false;
-                m_pageCount = countPages(pdf);
+                m_pageCount = PageCount::of(pdf).pages;
                 m_password = password;
                 setPasswordBytes(QByteArray::fromStdString(candidate));
                 unlocked = true;
