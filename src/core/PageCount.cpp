@@ -13,6 +13,36 @@ namespace {
 
 // Below this many objects a walk takes a few milliseconds at most.
 constexpr size_t kWalkUpToObjects = 2000;
+// Up to this many kids of the root are looked at one by one: a few branches, or a short flat list.
+constexpr int kCheckUpToKids = 64;
+
+// The pages the root's kids declare, one for a page and its count for a branch; -1 when a kid is
+// neither.
+long long pagesOfKids(QPDFObjectHandle kids)
+{
+    long long pages = 0;
+    for (QPDFObjectHandle& kid : kids.getArrayAsVector()) {
+        if (!kid.isDictionary())
+            return -1;
+        if (!kid.getKey("/Kids").isArray()) {
+            ++pages;
+            continue;
+        }
+        QPDFObjectHandle count = kid.getKey("/Count");
+        if (!count.isInteger() || count.getIntValue() < 0)
+            return -1;
+        pages += count.getIntValue();
+    }
+    return pages;
+}
+
+// The number of objects the file says it has (its trailer's /Size), -1 when it does not say.
+// qpdf can count them itself, but only by visiting every object.
+long long objectsDeclared(QPDF& pdf)
+{
+    QPDFObjectHandle size = pdf.getTrailer().getKey("/Size");
+    return size.isInteger() && size.getIntValue() > 0 ? size.getIntValue() : -1;
+}
 
 } // namespace
 
@@ -27,12 +57,18 @@ int declared(QPDF& pdf)
         if (!count.isInteger())
             return -1;
         const long long pages = count.getIntValue();
-        // Every page is an object of its own; and every kid of the root holds at least one page,
-        // unless it is an empty branch, which no writer makes on purpose.
-        if (pages <= 0 || pages > INT_MAX || pages > (long long)pdf.getObjectCount()
-            || pages < root.getKey("/Kids").getArrayNItems())
+        // Every page is an object of its own.
+        const long long objects = objectsDeclared(pdf);
+        if (pages <= 0 || pages > INT_MAX || (objects > 0 && pages > objects))
             return -1;
-        return int(pages);
+        // A root count that was not kept up to date disagrees with its kids. A long list of kids
+        // is a flat tree (each kid a page) when it matches the count; looking at each kid would
+        // cost what a walk costs.
+        QPDFObjectHandle kids = root.getKey("/Kids");
+        const int kidCount = kids.getArrayNItems();
+        if (kidCount > kCheckUpToKids)
+            return kidCount == pages ? int(pages) : -1;
+        return pagesOfKids(kids) == pages ? int(pages) : -1;
     } catch (const std::exception&) {
         return -1;
     }
@@ -45,7 +81,8 @@ int walked(QPDF& pdf)
 
 Count of(QPDF& pdf)
 {
-    const int pages = pdf.getObjectCount() <= kWalkUpToObjects ? -1 : declared(pdf);
+    const long long objects = objectsDeclared(pdf);
+    const int pages = objects > 0 && objects <= kWalkUpToObjects ? -1 : declared(pdf);
     return pages > 0 ? Count{pages, false} : Count{walked(pdf), true};
 }
 
