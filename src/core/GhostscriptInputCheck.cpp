@@ -1,8 +1,7 @@
 #include "GhostscriptInputCheck.h"
 
+#include "CachedFileInput.h"
 #include "PageCount.h"
-
-#include <QFile>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
@@ -14,7 +13,7 @@ GhostscriptInputCheck::Report GhostscriptInputCheck::inspect(const QString& path
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processFile(QFile::encodeName(path).constData(), password.constData());
+        CachedFileInput::process(pdf, path, password.constData());
         int revision = 0;
         int permissions = 0;
         report.encrypted = pdf.isEncrypted(revision, permissions);

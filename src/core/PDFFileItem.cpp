@@ -1,5 +1,6 @@
 #include "PDFFileItem.h"
 
+#include "CachedFileInput.h"
 #include "HeapTrim.h"
 #include "LocatedLine.h"
 #include "PageCount.h"
@@ -74,7 +75,7 @@ bool PDFFileItem::readProbe()
     // The document lives only while this function reads from it: its memory grows with the file.
     QPDF pdf;
     try {
-        pdf.processFile(QFile::encodeName(m_filePath).constData(), nullptr);
+        CachedFileInput::process(pdf, m_filePath, nullptr);
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() != qpdf_e_password) {
             locatedLine(qWarning(), "PDFFileItem", "initPDF", 181) << "File open failed: " << m_filePath;
