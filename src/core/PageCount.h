@@ -9,8 +9,9 @@ class QPDF;
 namespace PageCount {
 
 // The count the page tree's root declares, when it can stand for the number of pages: a positive
-// integer, no larger than the number of objects in the file nor smaller than the root's own list
-// of kids. -1 when there is none, or it cannot be so; may still be wrong in a file that lies.
+// integer, no larger than the number of objects the file says it holds, and the sum of what the
+// root's kids declare (for a long flat list, the number of kids). -1 when there is none, or it
+// cannot be so. A count that lies deeper in the tree still passes: only a walk finds that.
 int declared(QPDF& pdf);
 
 // The pages qpdf finds by walking the tree (which mends what it can of a broken one). Throws what
