@@ -4,7 +4,7 @@
 #include "CompressFunction.h"
 #include "CompressionOption.h"
 #include "GSCompressor.h"
-#include "GhostscriptStageClock.h"
+#include "StageClock.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -62,7 +62,8 @@ Outcome runInProcess(const QStringList& inputs, const QString& outputDir, int wi
             fileTimer.start();
             const qint64 cpuStart = threadCpuNs();
             const qint64 queuedStart = threadQueuedNs();
-            GhostscriptStageClock::takeThreadStageNs();
+            StageClock::takeThreadStageNs();
+            StageClock::takeThreadSyncNs();
             CompressFunction function;
             function.setLevel(option);
             function.setGhostscriptStageFolder(stageFolder);
@@ -70,7 +71,8 @@ Outcome runInProcess(const QStringList& inputs, const QString& outputDir, int wi
             file->cpuNs = threadCpuNs() - cpuStart;
             file->queuedNs = threadQueuedNs() - queuedStart;
             file->wallNs = fileTimer.nsecsElapsed();
-            file->stageNs = GhostscriptStageClock::takeThreadStageNs();
+            file->stageNs = StageClock::takeThreadStageNs();
+            file->syncNs = StageClock::takeThreadSyncNs();
             file->code = result.code;
             file->outputBytes = result.code == 0 ? function.getCompressedSize() : -1;
         });
@@ -174,7 +176,7 @@ bool writeOutcome(const QString& resultPath, const Outcome& outcome)
     for (int i = 0; i < outcome.files.size(); ++i) {
         const FileOutcome& f = outcome.files.at(i);
         out << "file " << i << ' ' << f.code << ' ' << f.outputBytes << ' ' << qint64(f.peakRssKib) << ' '
-            << f.wallNs << ' ' << f.cpuNs << ' ' << f.queuedNs << ' ' << f.stageNs << '\n';
+            << f.wallNs << ' ' << f.cpuNs << ' ' << f.queuedNs << ' ' << f.stageNs << ' ' << f.syncNs << '\n';
     }
     out.flush();
     return file.error() == QFileDevice::NoError;
@@ -197,7 +199,7 @@ bool readOutcome(const QString& resultPath, int fileCount, Outcome& outcome)
             outcome.wallNs = fields.at(1).toLongLong(&wallRead);
         } else if (fields.size() == 2 && fields.at(0) == QLatin1String("tree_peak_kib")) {
             outcome.treePeakKib = long(fields.at(1).toLongLong());
-        } else if (fields.size() == 9 && fields.at(0) == QLatin1String("file")) {
+        } else if (fields.size() == 10 && fields.at(0) == QLatin1String("file")) {
             const int index = fields.at(1).toInt();
             if (index < 0 || index >= fileCount)
                 return false;
@@ -209,6 +211,7 @@ bool readOutcome(const QString& resultPath, int fileCount, Outcome& outcome)
             f.cpuNs = fields.at(6).toLongLong();
             f.queuedNs = fields.at(7).toLongLong();
             f.stageNs = fields.at(8).toLongLong();
+            f.syncNs = fields.at(9).toLongLong();
             ++filesRead;
         }
     }

@@ -22,6 +22,7 @@ struct FileOutcome
     qint64 queuedNs = 0;     // time it was ready to run but waited for a free processor
     qint64 stageNs = 0;      // in-process path only: the time inside Ghostscript, from the
                              // creation of its instance to its deletion; the rest is the engine's
+    qint64 syncNs = 0;       // in-process path only: of the engine's own time, the time in fsync
 };
 
 struct Outcome

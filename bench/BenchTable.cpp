@@ -75,29 +75,35 @@ QString fixed(double value, int decimals)
 void printEngineWork(QTextStream& out, const Row& row, const QStringList& inputs)
 {
     out << "\nThe engine's own work around Ghostscript, " << label(row) << ":\n\n";
-    out << "| file | MiB | Ghostscript stage s | engine's own work s | share of the stage |\n";
-    out << "|---|---:|---:|---:|---:|\n";
+    out << "| file | MiB | Ghostscript stage s | engine's own work s | of which fsync s | share of the stage "
+           "| share without fsync |\n";
+    out << "|---|---:|---:|---:|---:|---:|---:|\n";
     qint64 stageSum = 0;
     qint64 ownSum = 0;
+    qint64 syncSum = 0;
     double worstLarge = 0;
     for (int i = 0; i < inputs.size(); ++i) {
         const FileOutcome& f = row.outcome.files.at(i);
         const qint64 own = f.wallNs - f.stageNs;
         const double share = f.stageNs > 0 ? 100.0 * double(own) / double(f.stageNs) : 0;
+        const double shareWithoutSync = f.stageNs > 0 ? 100.0 * double(own - f.syncNs) / double(f.stageNs) : 0;
         const qint64 bytes = QFileInfo(inputs.at(i)).size();
         if (f.code == 0) {
             stageSum += f.stageNs;
             ownSum += own;
+            syncSum += f.syncNs;
             if (bytes > 1000000)
                 worstLarge = std::max(worstLarge, share);
         }
         out << "| " << QFileInfo(inputs.at(i)).fileName() << (f.code == 0 ? "" : " (failed)") << " | "
             << fixed(bytes / 1048576.0, 1) << " | " << fixed(seconds(f.stageNs), 2) << " | "
-            << fixed(seconds(own), 3) << " | " << fixed(share, 2) << "% |\n";
+            << fixed(seconds(own), 3) << " | " << fixed(seconds(f.syncNs), 3) << " | " << fixed(share, 2) << "% | "
+            << fixed(shareWithoutSync, 2) << "% |\n";
     }
     const double total = stageSum > 0 ? 100.0 * double(ownSum) / double(stageSum) : 0;
+    const double totalWithoutSync = stageSum > 0 ? 100.0 * double(ownSum - syncSum) / double(stageSum) : 0;
     out << "| all | | " << fixed(seconds(stageSum), 2) << " | " << fixed(seconds(ownSum), 3) << " | "
-        << fixed(total, 2) << "% |\n\n";
+        << fixed(seconds(syncSum), 3) << " | " << fixed(total, 2) << "% | " << fixed(totalWithoutSync, 2) << "% |\n\n";
     out << "- at most 2 % on each file over 1 MB: largest " << fixed(worstLarge, 2) << "%: "
         << (worstLarge <= 2 ? "met" : "MISSED") << "; at most 3 % over all: " << fixed(total, 2) << "%: "
         << (total <= 3 ? "met" : "MISSED") << "\n";

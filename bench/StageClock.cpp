@@ -1,14 +1,16 @@
-#include "GhostscriptStageClock.h"
+#include "StageClock.h"
 
 #include <ghostscript/iapi.h>
 
 #include <dlfcn.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
 thread_local qint64 t_startedNs = 0;
 thread_local qint64 t_stageNs = 0;
+thread_local qint64 t_syncNs = 0;
 
 qint64 nowNs()
 {
@@ -43,9 +45,18 @@ GSDLLEXPORT void GSDLLAPI gsapi_delete_instance(void* instance)
     t_stageNs += nowNs() - t_startedNs;
 }
 
+int fsync(int fd)
+{
+    static const auto next = library<int (*)(int)>("fsync");
+    const qint64 started = nowNs();
+    const int result = next(fd);
+    t_syncNs += nowNs() - started;
+    return result;
+}
+
 } // extern "C"
 
-namespace GhostscriptStageClock {
+namespace StageClock {
 
 qint64 takeThreadStageNs()
 {
@@ -54,4 +65,11 @@ qint64 takeThreadStageNs()
     return stage;
 }
 
-} // namespace GhostscriptStageClock
+qint64 takeThreadSyncNs()
+{
+    const qint64 sync = t_syncNs;
+    t_syncNs = 0;
+    return sync;
+}
+
+} // namespace StageClock
