@@ -12,7 +12,7 @@ namespace PageCount {
 namespace {
 
 // Below this many objects a walk takes a few milliseconds at most.
-constexpr size_t kWalkUpToObjects = 2000;
+constexpr long long kWalkUpToObjects = 2000;
 // Up to this many kids of the root are looked at one by one: a few branches, or a short flat list.
 constexpr int kCheckUpToKids = 64;
 
