@@ -1,7 +1,6 @@
 #include "CompressFunction.h"
 
 #include "GSCompressor.h"
-#include "HeapTrim.h"
 
 CompressFunction::CompressFunction()
     : m_compressor(std::make_unique<GSCompressor>())
@@ -14,9 +13,6 @@ Result CompressFunction::compress(const QString& input, const QString& outputDir
 {
     Result result;
     result.code = m_compressor->compress(input, outputDir, password);
-    // What Ghostscript freed stays in this pool thread's heap arena, for this thread alone to use
-    // again: kept by every thread, it adds up to each thread's largest file at once.
-    HeapTrim::releaseFreeMemory();
     result.outputPath = outputDir + QLatin1Char('/') + m_compressor->getOutputFileName();
     return result;
 }
