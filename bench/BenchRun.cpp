@@ -4,6 +4,7 @@
 #include "CompressFunction.h"
 #include "CompressionOption.h"
 #include "GSCompressor.h"
+#include "HeapTrim.h"
 #include "StageClock.h"
 
 #include <QDir>
@@ -79,6 +80,9 @@ Outcome runInProcess(const QStringList& inputs, const QString& outputDir, int wi
     }
     pool->waitForDone();
     outcome.wallNs = timer.nsecsElapsed();
+    outcome.residentAfterKib = ChildProcess::residentKib(getpid());
+    HeapTrim::releaseFreeMemory();
+    outcome.residentAfterTrimKib = ChildProcess::residentKib(getpid());
     return outcome;
 }
 
@@ -173,6 +177,7 @@ bool writeOutcome(const QString& resultPath, const Outcome& outcome)
     QTextStream out(&file);
     out << "wall_ns " << outcome.wallNs << '\n';
     out << "tree_peak_kib " << qint64(outcome.treePeakKib) << '\n';
+    out << "resident_after_kib " << qint64(outcome.residentAfterKib) << ' ' << qint64(outcome.residentAfterTrimKib) << '\n';
     for (int i = 0; i < outcome.files.size(); ++i) {
         const FileOutcome& f = outcome.files.at(i);
         out << "file " << i << ' ' << f.code << ' ' << f.outputBytes << ' ' << qint64(f.peakRssKib) << ' '
@@ -199,6 +204,9 @@ bool readOutcome(const QString& resultPath, int fileCount, Outcome& outcome)
             outcome.wallNs = fields.at(1).toLongLong(&wallRead);
         } else if (fields.size() == 2 && fields.at(0) == QLatin1String("tree_peak_kib")) {
             outcome.treePeakKib = long(fields.at(1).toLongLong());
+        } else if (fields.size() == 3 && fields.at(0) == QLatin1String("resident_after_kib")) {
+            outcome.residentAfterKib = long(fields.at(1).toLongLong());
+            outcome.residentAfterTrimKib = long(fields.at(2).toLongLong());
         } else if (fields.size() == 10 && fields.at(0) == QLatin1String("file")) {
             const int index = fields.at(1).toInt();
             if (index < 0 || index >= fileCount)

@@ -31,6 +31,10 @@ struct Outcome
     // Command path only: the most the running gs processes held resident together, sampled
     // every 20 ms (so a little below the true peak, which no process can report for a tree).
     long treePeakKib = 0;
+    // In-process path only: the worker's resident set once every file is done, and after the
+    // heap trim the main window makes then.
+    long residentAfterKib = 0;
+    long residentAfterTrimKib = 0;
     QVector<FileOutcome> files;
 };
 

@@ -183,7 +183,9 @@ void print(QTextStream& out, const QVector<Row>& rows, const QStringList& inputs
         const double command = cmdMax->outcome.treePeakKib / 1024.0;
         out << "- peak resident memory, " << k << " at a time: the engine's whole process " << fixed(engine, 0)
             << " MiB, the gs processes together " << fixed(command, 0) << " MiB; at most that + 100 MiB: "
-            << (engine <= command + 100 ? "met" : "MISSED") << "\n";
+            << (engine <= command + 100 ? "met" : "MISSED") << "; the engine's process still holds "
+            << fixed(inMax->outcome.residentAfterKib / 1024.0, 0) << " MiB once all files are done, "
+            << fixed(inMax->outcome.residentAfterTrimKib / 1024.0, 0) << " MiB after the trim the window then makes\n";
     }
 
     int compared = 0;

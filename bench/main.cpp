@@ -10,6 +10,7 @@
 #include "BenchRun.h"
 #include "BenchTable.h"
 #include "ChildProcess.h"
+#include "HeapTrim.h"
 #include "MachineLoad.h"
 #include "OutputCompare.h"
 
@@ -335,6 +336,7 @@ bool readPositive(const QCommandLineParser& parser, const QString& name, int hig
 
 int main(int argc, char** argv)
 {
+    HeapTrim::useOneHeap(); // as the program does
     bool worker = false;
     bool corpus = false;
     for (int i = 1; i < argc; ++i) {

@@ -10,6 +10,7 @@
 #include "AddFilesWorker.h"
 #include "BatchWorker.h"
 #include "ChildProcess.h"
+#include "HeapTrim.h"
 #include "ItemsCorpus.h"
 #include "MachineLoad.h"
 
@@ -579,6 +580,7 @@ int runBenchmark(const QCommandLineParser& parser)
 
 int main(int argc, char** argv)
 {
+    HeapTrim::useOneHeap(); // as the program does
     bool gui = false;
     for (int i = 1; i < argc; ++i)
         gui = gui || std::strcmp(argv[i], "--make-corpus") == 0 || std::strcmp(argv[i], "--batch-worker") == 0;
