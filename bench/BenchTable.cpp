@@ -122,7 +122,8 @@ void print(QTextStream& out, const QVector<Row>& rows, const QStringList& inputs
     for (const Row& row : rows) {
         const Row*& one = row.path == Path::InProcess ? inOne : cmdOne;
         const Row*& widest = row.path == Path::InProcess ? inMax : cmdMax;
-        if (row.width == 1)
+        // The narrowest row is each path's base: one at a time, unless --widths left that out.
+        if (!one || row.width < one->width)
             one = &row;
         if (!widest || row.width > widest->width)
             widest = &row;
@@ -157,9 +158,12 @@ void print(QTextStream& out, const QVector<Row>& rows, const QStringList& inputs
     const int k = inMax->width;
     const double scaling = filesPerSecond(*inMax) / filesPerSecond(*inOne);
     out << "\nTargets:\n";
-    out << "- " << k << " threads reach at least 0.9 x " << k << " x the one-thread throughput: "
-        << fixed(scaling, 2) << " x (needs " << fixed(0.9 * k, 2) << "): "
-        << (scaling >= 0.9 * k ? "met" : "MISSED") << "\n";
+    if (inOne->width != 1)
+        out << "- (scaling: no one-thread run to compare with)\n";
+    else
+        out << "- " << k << " threads reach at least 0.9 x " << k << " x the one-thread throughput: "
+            << fixed(scaling, 2) << " x (needs " << fixed(0.9 * k, 2) << "): "
+            << (scaling >= 0.9 * k ? "met" : "MISSED") << "\n";
     if (cmdMax && cmdMax != cmdOne) {
         out << "  (for comparison, " << cmdMax->width << " gs processes at a time reach "
             << fixed(filesPerSecond(*cmdMax) / filesPerSecond(*cmdOne), 2) << " x one gs process)\n";
