@@ -4,6 +4,8 @@
 #include "CompressFunction.h"
 #include "CompressionOption.h"
 #include "GSCompressor.h"
+#include "HeapTrim.h"
+#include "StageClock.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,7 +15,9 @@
 #include <QTextStream>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <ctime>
+#include <unistd.h>
 
 namespace BenchRun {
 
@@ -59,6 +63,8 @@ Outcome runInProcess(const QStringList& inputs, const QString& outputDir, int wi
             fileTimer.start();
             const qint64 cpuStart = threadCpuNs();
             const qint64 queuedStart = threadQueuedNs();
+            StageClock::takeThreadStageNs();
+            StageClock::takeThreadSyncNs();
             CompressFunction function;
             function.setLevel(option);
             function.setGhostscriptStageFolder(stageFolder);
@@ -66,12 +72,17 @@ Outcome runInProcess(const QStringList& inputs, const QString& outputDir, int wi
             file->cpuNs = threadCpuNs() - cpuStart;
             file->queuedNs = threadQueuedNs() - queuedStart;
             file->wallNs = fileTimer.nsecsElapsed();
+            file->stageNs = StageClock::takeThreadStageNs();
+            file->syncNs = StageClock::takeThreadSyncNs();
             file->code = result.code;
             file->outputBytes = result.code == 0 ? function.getCompressedSize() : -1;
         });
     }
     pool->waitForDone();
     outcome.wallNs = timer.nsecsElapsed();
+    outcome.residentAfterKib = ChildProcess::residentKib(getpid());
+    HeapTrim::releaseFreeMemory();
+    outcome.residentAfterTrimKib = ChildProcess::residentKib(getpid());
     return outcome;
 }
 
@@ -115,6 +126,13 @@ Outcome runCommand(const QStringList& inputs, const QString& outputDir, int widt
         }
         if (running.isEmpty())
             continue;
+        while (!ChildProcess::anyEnded()) {
+            long together = 0;
+            for (auto it = running.cbegin(); it != running.cend(); ++it)
+                together += ChildProcess::residentKib(it.key());
+            outcome.treePeakKib = std::max(outcome.treePeakKib, together);
+            usleep(20000);
+        }
         const ChildProcess::Exit exit = ChildProcess::wait(-1);
         if (exit.pid < 0)
             break;
@@ -158,10 +176,12 @@ bool writeOutcome(const QString& resultPath, const Outcome& outcome)
         return false;
     QTextStream out(&file);
     out << "wall_ns " << outcome.wallNs << '\n';
+    out << "tree_peak_kib " << qint64(outcome.treePeakKib) << '\n';
+    out << "resident_after_kib " << qint64(outcome.residentAfterKib) << ' ' << qint64(outcome.residentAfterTrimKib) << '\n';
     for (int i = 0; i < outcome.files.size(); ++i) {
         const FileOutcome& f = outcome.files.at(i);
         out << "file " << i << ' ' << f.code << ' ' << f.outputBytes << ' ' << qint64(f.peakRssKib) << ' '
-            << f.wallNs << ' ' << f.cpuNs << ' ' << f.queuedNs << '\n';
+            << f.wallNs << ' ' << f.cpuNs << ' ' << f.queuedNs << ' ' << f.stageNs << ' ' << f.syncNs << '\n';
     }
     out.flush();
     return file.error() == QFileDevice::NoError;
@@ -182,7 +202,12 @@ bool readOutcome(const QString& resultPath, int fileCount, Outcome& outcome)
         const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (fields.size() == 2 && fields.at(0) == QLatin1String("wall_ns")) {
             outcome.wallNs = fields.at(1).toLongLong(&wallRead);
-        } else if (fields.size() == 8 && fields.at(0) == QLatin1String("file")) {
+        } else if (fields.size() == 2 && fields.at(0) == QLatin1String("tree_peak_kib")) {
+            outcome.treePeakKib = long(fields.at(1).toLongLong());
+        } else if (fields.size() == 3 && fields.at(0) == QLatin1String("resident_after_kib")) {
+            outcome.residentAfterKib = long(fields.at(1).toLongLong());
+            outcome.residentAfterTrimKib = long(fields.at(2).toLongLong());
+        } else if (fields.size() == 10 && fields.at(0) == QLatin1String("file")) {
             const int index = fields.at(1).toInt();
             if (index < 0 || index >= fileCount)
                 return false;
@@ -193,6 +218,8 @@ bool readOutcome(const QString& resultPath, int fileCount, Outcome& outcome)
             f.wallNs = fields.at(5).toLongLong();
             f.cpuNs = fields.at(6).toLongLong();
             f.queuedNs = fields.at(7).toLongLong();
+            f.stageNs = fields.at(8).toLongLong();
+            f.syncNs = fields.at(9).toLongLong();
             ++filesRead;
         }
     }

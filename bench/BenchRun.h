@@ -20,11 +20,21 @@ struct FileOutcome
     qint64 wallNs = 0;       // from the start of this file's run to its end
     qint64 cpuNs = 0;        // processor time of this file's run (its thread, or its gs process)
     qint64 queuedNs = 0;     // time it was ready to run but waited for a free processor
+    qint64 stageNs = 0;      // in-process path only: the time inside Ghostscript, from the
+                             // creation of its instance to its deletion; the rest is the engine's
+    qint64 syncNs = 0;       // in-process path only: of the engine's own time, the time in fsync
 };
 
 struct Outcome
 {
     qint64 wallNs = 0; // from the first file handed out to the last one finished
+    // Command path only: the most the running gs processes held resident together, sampled
+    // every 20 ms (so a little below the true peak, which no process can report for a tree).
+    long treePeakKib = 0;
+    // In-process path only: the worker's resident set once every file is done, and after the
+    // heap trim the main window makes then.
+    long residentAfterKib = 0;
+    long residentAfterTrimKib = 0;
     QVector<FileOutcome> files;
 };
 

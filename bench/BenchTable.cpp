@@ -69,6 +69,46 @@ QString fixed(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
+// Per file of an in-process row: the Ghostscript stage and the engine's own work around it (its
+// checks before and after, naming and writing the output), with the targets of 2 % on each file
+// over 1 MB and 3 % over all files.
+void printEngineWork(QTextStream& out, const Row& row, const QStringList& inputs)
+{
+    out << "\nThe engine's own work around Ghostscript, " << label(row) << ":\n\n";
+    out << "| file | MiB | Ghostscript stage s | engine's own work s | of which fsync s | share of the stage "
+           "| share without fsync |\n";
+    out << "|---|---:|---:|---:|---:|---:|---:|\n";
+    qint64 stageSum = 0;
+    qint64 ownSum = 0;
+    qint64 syncSum = 0;
+    double worstLarge = 0;
+    for (int i = 0; i < inputs.size(); ++i) {
+        const FileOutcome& f = row.outcome.files.at(i);
+        const qint64 own = f.wallNs - f.stageNs;
+        const double share = f.stageNs > 0 ? 100.0 * double(own) / double(f.stageNs) : 0;
+        const double shareWithoutSync = f.stageNs > 0 ? 100.0 * double(own - f.syncNs) / double(f.stageNs) : 0;
+        const qint64 bytes = QFileInfo(inputs.at(i)).size();
+        if (f.code == 0) {
+            stageSum += f.stageNs;
+            ownSum += own;
+            syncSum += f.syncNs;
+            if (bytes > 1000000)
+                worstLarge = std::max(worstLarge, share);
+        }
+        out << "| " << QFileInfo(inputs.at(i)).fileName() << (f.code == 0 ? "" : " (failed)") << " | "
+            << fixed(bytes / 1048576.0, 1) << " | " << fixed(seconds(f.stageNs), 2) << " | "
+            << fixed(seconds(own), 3) << " | " << fixed(seconds(f.syncNs), 3) << " | " << fixed(share, 2) << "% | "
+            << fixed(shareWithoutSync, 2) << "% |\n";
+    }
+    const double total = stageSum > 0 ? 100.0 * double(ownSum) / double(stageSum) : 0;
+    const double totalWithoutSync = stageSum > 0 ? 100.0 * double(ownSum - syncSum) / double(stageSum) : 0;
+    out << "| all | | " << fixed(seconds(stageSum), 2) << " | " << fixed(seconds(ownSum), 3) << " | "
+        << fixed(seconds(syncSum), 3) << " | " << fixed(total, 2) << "% | " << fixed(totalWithoutSync, 2) << "% |\n\n";
+    out << "- at most 2 % on each file over 1 MB: largest " << fixed(worstLarge, 2) << "%: "
+        << (worstLarge <= 2 ? "met" : "MISSED") << "; at most 3 % over all: " << fixed(total, 2) << "%: "
+        << (total <= 3 ? "met" : "MISSED") << "\n";
+}
+
 } // namespace
 
 void print(QTextStream& out, const QVector<Row>& rows, const QStringList& inputs)
@@ -82,7 +122,8 @@ void print(QTextStream& out, const QVector<Row>& rows, const QStringList& inputs
     for (const Row& row : rows) {
         const Row*& one = row.path == Path::InProcess ? inOne : cmdOne;
         const Row*& widest = row.path == Path::InProcess ? inMax : cmdMax;
-        if (row.width == 1)
+        // The narrowest row is each path's base: one at a time, unless --widths left that out.
+        if (!one || row.width < one->width)
             one = &row;
         if (!widest || row.width > widest->width)
             widest = &row;
@@ -102,7 +143,8 @@ void print(QTextStream& out, const QVector<Row>& rows, const QStringList& inputs
             same += QStringLiteral(", %1 failed").arg(failures(row));
         const QString peak = row.path == Path::InProcess
             ? QStringLiteral("%1 (whole process)").arg(fixed(row.workerPeakRssKib / 1024.0, 0))
-            : QStringLiteral("%1 (per gs process)").arg(fixed(commandPeakRssKib(row) / 1024.0, 0));
+            : QStringLiteral("%1 (per gs process), %2 (all at once)")
+                  .arg(fixed(commandPeakRssKib(row) / 1024.0, 0), fixed(row.outcome.treePeakKib / 1024.0, 0));
         out << "| " << label(row) << " | " << fixed(seconds(row.outcome.wallNs), 2) << " | "
             << fixed(filesPerSecond(row), 2) << " | " << fixed(speedUp, 2) << " | "
             << fixed(100.0 * speedUp / row.width, 0) << "% | "
@@ -116,9 +158,12 @@ void print(QTextStream& out, const QVector<Row>& rows, const QStringList& inputs
     const int k = inMax->width;
     const double scaling = filesPerSecond(*inMax) / filesPerSecond(*inOne);
     out << "\nTargets:\n";
-    out << "- " << k << " threads reach at least 0.9 x " << k << " x the one-thread throughput: "
-        << fixed(scaling, 2) << " x (needs " << fixed(0.9 * k, 2) << "): "
-        << (scaling >= 0.9 * k ? "met" : "MISSED") << "\n";
+    if (inOne->width != 1)
+        out << "- (scaling: no one-thread run to compare with)\n";
+    else
+        out << "- " << k << " threads reach at least 0.9 x " << k << " x the one-thread throughput: "
+            << fixed(scaling, 2) << " x (needs " << fixed(0.9 * k, 2) << "): "
+            << (scaling >= 0.9 * k ? "met" : "MISSED") << "\n";
     if (cmdMax && cmdMax != cmdOne) {
         out << "  (for comparison, " << cmdMax->width << " gs processes at a time reach "
             << fixed(filesPerSecond(*cmdMax) / filesPerSecond(*cmdOne), 2) << " x one gs process)\n";
@@ -133,6 +178,19 @@ void print(QTextStream& out, const QVector<Row>& rows, const QStringList& inputs
         perFileMet = perFileMet && filesPerSecond(*inMax) >= filesPerSecond(*cmdMax);
     }
     out << " of wall time per file: " << (perFileMet ? "met" : "MISSED") << "\n";
+
+    printEngineWork(out, *inOne, inputs);
+    if (inMax != inOne)
+        printEngineWork(out, *inMax, inputs);
+    if (cmdMax && cmdMax->width == k) {
+        const double engine = inMax->workerPeakRssKib / 1024.0;
+        const double command = cmdMax->outcome.treePeakKib / 1024.0;
+        out << "- peak resident memory, " << k << " at a time: the engine's whole process " << fixed(engine, 0)
+            << " MiB, the gs processes together " << fixed(command, 0) << " MiB; at most that + 100 MiB: "
+            << (engine <= command + 100 ? "met" : "MISSED") << "; the engine's process still holds "
+            << fixed(inMax->outcome.residentAfterKib / 1024.0, 0) << " MiB once all files are done, "
+            << fixed(inMax->outcome.residentAfterTrimKib / 1024.0, 0) << " MiB after the trim the window then makes\n";
+    }
 
     int compared = 0;
     int same = 0;

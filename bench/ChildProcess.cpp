@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -83,6 +84,21 @@ Exit wait(pid_t pid)
     exit.cpuNs = nanoseconds(usage.ru_utime) + nanoseconds(usage.ru_stime);
     exit.queuedNs = queued;
     return exit;
+}
+
+bool anyEnded()
+{
+    siginfo_t info{};
+    return waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+}
+
+long residentKib(pid_t pid)
+{
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? long(fields.at(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024)) : 0;
 }
 
 qint64 runQueueDelayNs(const QByteArray& schedstat)

@@ -30,6 +30,12 @@ pid_t start(const QByteArray& program, const QList<QByteArray>& argv, const QStr
 // Waits for the child pid, or for any child when pid is -1.
 Exit wait(pid_t pid = -1);
 
+// Whether a child has ended and waits to be reaped; does not wait.
+bool anyEnded();
+
+// The resident set of a running process, KiB; 0 when it cannot be read.
+long residentKib(pid_t pid);
+
 // The run-queue delay from the text of a /proc/.../schedstat file, -1 when it holds none.
 qint64 runQueueDelayNs(const QByteArray& schedstat);
 

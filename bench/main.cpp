@@ -10,6 +10,7 @@
 #include "BenchRun.h"
 #include "BenchTable.h"
 #include "ChildProcess.h"
+#include "HeapTrim.h"
 #include "MachineLoad.h"
 #include "OutputCompare.h"
 
@@ -42,6 +43,7 @@ struct Settings
     int threads = 1;
     int level = 5;
     int repeat = 2;
+    QVector<int> widths; // thread counts to measure; empty: 1 to threads
     QString folder; // the PDFs to compress; empty: make a corpus
     QString work;   // corpus, outputs, logs and result files
 };
@@ -230,12 +232,17 @@ int runBenchmark(const Settings& given)
         BenchRun::Path path;
         int width;
     };
+    QVector<int> widths = settings.widths;
+    if (widths.isEmpty()) {
+        for (int n = 1; n <= settings.threads; ++n)
+            widths << n;
+    }
     QVector<Plan> plans;
-    for (int n = 1; n <= settings.threads; ++n)
+    for (const int n : qAsConst(widths))
         plans.push_back({QStringLiteral("inprocess-%1").arg(n), BenchRun::Path::InProcess, n});
     plans.push_back({QStringLiteral("command-1"), BenchRun::Path::Command, 1});
-    if (settings.threads > 1)
-        plans.push_back({QStringLiteral("command-%1").arg(settings.threads), BenchRun::Path::Command, settings.threads});
+    if (widths.last() > 1)
+        plans.push_back({QStringLiteral("command-%1").arg(widths.last()), BenchRun::Path::Command, widths.last()});
 
     // Round after round over all configurations, every other round backwards, so that a busy
     // spell of the machine does not hit one configuration only; each configuration keeps its
@@ -329,6 +336,7 @@ bool readPositive(const QCommandLineParser& parser, const QString& name, int hig
 
 int main(int argc, char** argv)
 {
+    HeapTrim::useOneHeap(); // as the program does
     bool worker = false;
     bool corpus = false;
     for (int i = 1; i < argc; ++i) {
@@ -362,6 +370,10 @@ int main(int argc, char** argv)
                       QStringLiteral("k")});
     parser.addOption({QStringLiteral("level"), QStringLiteral("Compression level 1..10 (default 5)."),
                       QStringLiteral("n")});
+    parser.addOption({QStringLiteral("widths"),
+                      QStringLiteral("Only these thread counts, ascending, e.g. 1,4 (default: 1 to k); the "
+                                     "command runs one at a time and as many at a time as the last."),
+                      QStringLiteral("list")});
     parser.addOption({QStringLiteral("repeat"),
                       QStringLiteral("Rounds over all configurations; each keeps its fastest (default 2)."),
                       QStringLiteral("n")});
@@ -390,6 +402,20 @@ int main(int argc, char** argv)
         || !readPositive(parser, QStringLiteral("level"), 10, settings.level)
         || !readPositive(parser, QStringLiteral("repeat"), 100, settings.repeat))
         return 2;
+    if (parser.isSet(QStringLiteral("widths"))) {
+        int previous = 0;
+        for (const QString& text : parser.value(QStringLiteral("widths")).split(QLatin1Char(','))) {
+            bool ok = false;
+            const int width = text.toInt(&ok);
+            if (!ok || width <= previous || width > 1024) {
+                err() << "--widths needs ascending thread counts, such as 1,4" << Qt::endl;
+                return 2;
+            }
+            settings.widths << width;
+            previous = width;
+        }
+        settings.threads = settings.widths.last();
+    }
     settings.work = parser.value(QStringLiteral("work"));
     if (parser.positionalArguments().size() > 1) {
         err() << "give at most one folder" << Qt::endl;

@@ -1,4 +1,5 @@
 #include "AutoreleasePool.h"
+#include "HeapTrim.h"
 #include "LightTheme.h"
 #include "LoadFileQss.h"
 #include "MultiLanguage.h"
@@ -14,6 +15,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before any thread starts: what one compression frees, the next can use on any thread.
+    HeapTrim::useOneHeap();
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QApplication app(argc, argv);

@@ -14,6 +14,8 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <malloc.h>
+
 namespace AddFilesWorker {
 
 namespace {
@@ -28,25 +30,33 @@ public:
         m_stream.setDevice(&m_file);
     }
     bool ok() const { return m_ok; }
+    // Before a step: the peak from here on is the step's.
+    void begin()
+    {
+        Measure::resetPeak();
+        m_rssBeforeKib = Measure::memory().rssKib;
+    }
     void line(const char* kind, const QString& path, qint64 ns, int pages)
     {
         const Measure::Memory memory = Measure::memory();
         m_stream << kind << '\t' << path << '\t' << ns << '\t' << memory.rssKib << '\t' << memory.peakKib << '\t'
-                 << pages << '\t' << memory.heapInUseKib << '\n';
+                 << pages << '\t' << memory.heapInUseKib << '\t' << m_rssBeforeKib << '\n';
     }
 
 private:
     QFile m_file;
     QTextStream m_stream;
     bool m_ok = false;
+    long m_rssBeforeKib = 0;
 };
 
-int qpdfPages(const QString& path, const char* password)
+// The walked page count, or with count false the bare open (0 pages).
+int qpdfPages(const QString& path, const char* password, bool count)
 {
     try {
         QPDF pdf;
         pdf.processFile(QFile::encodeName(path).constData(), password);
-        return int(QPDFPageDocumentHelper(pdf).getAllPages().size());
+        return count ? int(QPDFPageDocumentHelper(pdf).getAllPages().size()) : 0;
     } catch (const std::exception&) {
         return -1;
     }
@@ -60,22 +70,28 @@ int run(Mode mode, const QStringList& paths, const QString& lockedPath, const QS
     if (!result.ok())
         return 1;
     QElapsedTimer timer;
-    if (mode == Mode::Qpdf) {
+    if (mode != Mode::Items) {
+        result.begin();
         result.line("start", QString(), 0, 0);
         for (const QString& path : paths) {
+            result.begin();
             timer.start();
-            const int pages = qpdfPages(path, path == lockedPath ? ItemsCorpus::kPassword : nullptr);
+            const int pages = qpdfPages(path, path == lockedPath ? ItemsCorpus::kPassword : nullptr, mode == Mode::Qpdf);
             const qint64 ns = timer.nsecsElapsed();
             result.line("add", path, ns, pages);
+            // What qpdf freed goes back, so that the next file's peak starts from where this began.
+            malloc_trim(0);
         }
         return 0;
     }
 
     Logger::initLog(g_logDirPath, 100, true); // as the program has it: every item logs its file
     FileItemList list;
+    result.begin();
     result.line("start", QString(), 0, 0);
     int lockedIndex = -1;
     for (const QString& path : paths) {
+        result.begin();
         timer.start();
         list.addFiles({path});
         const qint64 ns = timer.nsecsElapsed();
@@ -86,6 +102,7 @@ int run(Mode mode, const QStringList& paths, const QString& lockedPath, const QS
     }
     if (lockedIndex >= 0) {
         auto* item = static_cast<PDFFileItem*>(list.getFileItem(lockedIndex));
+        result.begin();
         timer.start();
         const bool unlocked = item->PDFDecrypt(QString::fromLatin1(ItemsCorpus::kPassword)) && !item->isEncrypted();
         const qint64 ns = timer.nsecsElapsed();

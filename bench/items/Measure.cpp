@@ -34,6 +34,14 @@ Memory memory()
     return memory;
 }
 
+void resetPeak()
+{
+    if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
 qint64 processCpuNs()
 {
     rusage usage{};

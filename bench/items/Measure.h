@@ -15,6 +15,10 @@ struct Memory
 };
 Memory memory();
 
+// Starts the peak resident set (VmHWM) afresh from the present one, so that the next peak read
+// is that of what follows.
+void resetPeak();
+
 // User and system time of the whole process so far, nanoseconds.
 qint64 processCpuNs();
 

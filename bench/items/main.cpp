@@ -10,6 +10,7 @@
 #include "AddFilesWorker.h"
 #include "BatchWorker.h"
 #include "ChildProcess.h"
+#include "HeapTrim.h"
 #include "ItemsCorpus.h"
 #include "MachineLoad.h"
 
@@ -56,6 +57,7 @@ struct Line
     long peakKib = 0;
     int pages = 0;
     long heapKib = 0;
+    long rssBeforeKib = 0; // before the step; peakKib is the step's own peak
 };
 
 QVector<Line> readLines(const QString& path)
@@ -69,7 +71,7 @@ QVector<Line> readLines(const QString& path)
         if (f.size() < 7)
             continue;
         lines.push_back({f.at(0), f.at(1), f.at(2).toLongLong(), f.at(3).toLong(), f.at(4).toLong(), f.at(5).toInt(),
-                         f.at(6).toLong()});
+                         f.at(6).toLong(), f.value(7).toLong()});
     }
     return lines;
 }
@@ -170,6 +172,137 @@ double meanSmallMs(const AddFigures& figures, const QStringList& small)
     for (int i = kWarmupFiles; i < small.size(); ++i)
         sum += double(figures.fastestNs.value(small.at(i)));
     return sum / (small.size() - kWarmupFiles) / 1e6;
+}
+
+// ---- real manuals ----
+
+struct ManualFigures
+{
+    QHash<QString, qint64> fastestNs;    // per file, over the rounds
+    QHash<QString, long> peakAboveKib;   // per file: the step's peak above the resident set before it,
+                                         // the largest over the rounds
+    QHash<QString, int> pages;
+};
+
+void takeManualRound(const QVector<Line>& lines, ManualFigures& figures)
+{
+    for (const Line& line : lines) {
+        if (line.kind != QLatin1String("add"))
+            continue;
+        figures.fastestNs[line.path] = std::min(figures.fastestNs.value(line.path, std::numeric_limits<qint64>::max()), line.ns);
+        figures.peakAboveKib[line.path] = std::max(figures.peakAboveKib.value(line.path, 0L), line.peakKib - line.rssBeforeKib);
+        figures.pages[line.path] = line.pages;
+    }
+}
+
+QString ms(double value);
+QString mib(double kib);
+
+// Adds each manual of folder to a list, beside qpdf's bare open and qpdf's open and page walk of
+// the same files, and prints the table with the targets.
+int runManuals(const QVector<Build>& builds, const QString& work, const QString& folder, int rounds)
+{
+    QStringList manuals;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name))
+        manuals << entry.absoluteFilePath();
+    if (manuals.isEmpty()) {
+        err() << "no PDF files in " << folder << Qt::endl;
+        return 1;
+    }
+    for (const QString& path : manuals) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            file.readAll(); // into the page cache before anything is timed
+    }
+    const Build& self = builds.last();
+    ManualFigures open;
+    ManualFigures walk;
+    QHash<QString, ManualFigures> added;
+    ChildProcess::Exit exit;
+    const auto round = [&](const Build& build, const char* mode, ManualFigures& figures) {
+        const QString result = work + QStringLiteral("/results/manuals-") + build.label + QLatin1Char('-')
+                               + QLatin1String(mode) + QStringLiteral(".txt");
+        QList<QByteArray> args{"--add-worker", mode, "--result", QFile::encodeName(result), "--"};
+        args << encoded(manuals);
+        if (!runChild(build, work, args, QStringLiteral("manuals-") + QLatin1String(mode), exit))
+            return false;
+        takeManualRound(readLines(result), figures);
+        return true;
+    };
+    for (int r = 1; r <= rounds; ++r) {
+        err() << "manuals, round " << r << "/" << rounds << Qt::endl;
+        QVector<Build> order = builds;
+        if (r % 2 == 0)
+            std::reverse(order.begin(), order.end());
+        if (!round(self, "qpdf-open", open) || !round(self, "qpdf", walk))
+            return 1;
+        for (const Build& build : qAsConst(order)) {
+            if (!round(build, "items", added[build.label]))
+                return 1;
+        }
+    }
+
+    QTextStream out(stdout);
+    out << "Date: " << QDateTime::currentDateTimeUtc().toString(Qt::ISODate) << "\n";
+    out << "Machine: " << QThread::idealThreadCount() << " cores (nproc); fastest of " << rounds
+        << " rounds; memory: the add's own peak above the resident set before it, the largest of the rounds\n\n";
+    out << "| manual | MiB | pages (walk) | qpdf open ms | qpdf open + walk ms |";
+    for (const Build& build : qAsConst(builds))
+        out << " add, " << build.label << ": pages shown | ms |";
+    out << " qpdf open + walk: peak MiB |";
+    for (const Build& build : qAsConst(builds))
+        out << " add, " << build.label << ": peak MiB |";
+    out << "\n|---|---:|---:|---:|---:|";
+    for (int i = 0; i < builds.size(); ++i)
+        out << "---:|---:|";
+    out << "---:|";
+    for (int i = 0; i < builds.size(); ++i)
+        out << "---:|";
+    out << "\n";
+    double openSum = 0;
+    double walkSum = 0;
+    QHash<QString, double> addSum;
+    for (const QString& path : qAsConst(manuals)) {
+        const double openMs = open.fastestNs.value(path) / 1e6;
+        const double walkMs = walk.fastestNs.value(path) / 1e6;
+        openSum += openMs;
+        walkSum += walkMs;
+        out << "| " << QFileInfo(path).fileName() << " | " << QString::number(QFileInfo(path).size() / 1048576.0, 'f', 1)
+            << " | " << walk.pages.value(path) << " | " << ms(openMs) << " | " << ms(walkMs) << " |";
+        for (const Build& build : qAsConst(builds)) {
+            const ManualFigures& f = added[build.label];
+            addSum[build.label] += f.fastestNs.value(path) / 1e6;
+            out << " " << f.pages.value(path) << " | " << ms(f.fastestNs.value(path) / 1e6) << " |";
+        }
+        out << " " << mib(walk.peakAboveKib.value(path)) << " |";
+        for (const Build& build : qAsConst(builds))
+            out << " " << mib(added[build.label].peakAboveKib.value(path)) << " |";
+        out << "\n";
+    }
+    out << "| all | | | " << ms(openSum) << " | " << ms(walkSum) << " |";
+    for (const Build& build : qAsConst(builds))
+        out << " | " << ms(addSum.value(build.label)) << " |";
+    out << " |";
+    for (int i = 0; i < builds.size(); ++i)
+        out << " |";
+    out << "\n\n";
+    for (const Build& build : qAsConst(builds)) {
+        const double ratio = addSum.value(build.label) / openSum;
+        out << "- " << build.label << ": adding all " << manuals.size() << " costs " << QString::number(ratio, 'f', 2)
+            << " x qpdf's bare open (target at most 1.50: " << (ratio <= 1.5 ? "met" : "missed") << ")";
+        for (const QString& path : qAsConst(manuals)) {
+            if (QFileInfo(path).fileName() != QLatin1String("pgfmanual.pdf"))
+                continue;
+            const ManualFigures& f = added[build.label];
+            const double addMs = f.fastestNs.value(path) / 1e6;
+            const double peak = f.peakAboveKib.value(path) / 1024.0;
+            out << "; pgfmanual.pdf " << ms(addMs) << " ms and " << QString::number(peak, 'f', 1)
+                << " MiB above before (targets at most 100 ms and 40 MB: "
+                << (addMs <= 100 && peak * 1.048576 <= 40 ? "met" : "missed") << ")";
+        }
+        out << "\n";
+    }
+    return 0;
 }
 
 // ---- batches ----
@@ -282,6 +415,8 @@ int runBenchmark(const QCommandLineParser& parser)
     if (parser.isSet(QStringLiteral("before")))
         builds.push_back({QStringLiteral("before"), QFile::encodeName(QFileInfo(parser.value(QStringLiteral("before"))).absoluteFilePath())});
     builds.push_back(self);
+    if (parser.isSet(QStringLiteral("manuals")))
+        return runManuals(builds, work, parser.value(QStringLiteral("manuals")), rounds);
 
     const QString corpusDir = work + QStringLiteral("/corpus");
     const ItemsCorpus::Files files = ItemsCorpus::files(corpusDir);
@@ -445,6 +580,7 @@ int runBenchmark(const QCommandLineParser& parser)
 
 int main(int argc, char** argv)
 {
+    HeapTrim::useOneHeap(); // as the program does
     bool gui = false;
     for (int i = 1; i < argc; ++i)
         gui = gui || std::strcmp(argv[i], "--make-corpus") == 0 || std::strcmp(argv[i], "--batch-worker") == 0;
@@ -469,6 +605,10 @@ int main(int argc, char** argv)
                       QStringLiteral("folder")});
     parser.addOption({QStringLiteral("only"), QStringLiteral("Measure only adding files (add) or only the batch (batch)."),
                       QStringLiteral("part")});
+    parser.addOption({QStringLiteral("manuals"),
+                      QStringLiteral("Measure only adding the PDFs of this folder (see fetch-corpus.sh), beside "
+                                     "qpdf's bare open and its page walk."),
+                      QStringLiteral("folder")});
     parser.addOption({QStringLiteral("before"),
                       QStringLiteral("This benchmark built from earlier sources: its figures go beside ours."),
                       QStringLiteral("program")});
@@ -487,8 +627,10 @@ int main(int argc, char** argv)
     if (parser.isSet(corpusOption))
         return ItemsCorpus::make(parser.value(corpusOption)) ? 0 : 1;
     if (parser.isSet(addOption)) {
-        const auto mode = parser.value(addOption) == QLatin1String("qpdf") ? AddFilesWorker::Mode::Qpdf
-                                                                          : AddFilesWorker::Mode::Items;
+        const QString name = parser.value(addOption);
+        const auto mode = name == QLatin1String("qpdf")        ? AddFilesWorker::Mode::Qpdf
+                          : name == QLatin1String("qpdf-open") ? AddFilesWorker::Mode::QpdfOpen
+                                                               : AddFilesWorker::Mode::Items;
         return AddFilesWorker::run(mode, parser.positionalArguments(), parser.value(lockedOption), parser.value(resultOption));
     }
     if (parser.isSet(batchOption))

@@ -46,11 +46,21 @@ QByteArray outputFileArgument(const QString& outputPath)
     return QByteArray("-sOutputFile=") + outputPath.toLocal8Bit().replace('%', "%%");
 }
 
-// Whether the PDF at path opens and has the expected number of pages (any, when that is unknown).
-bool hasPages(const QString& path, int expectedPages)
+// Whether the output opens and has the input's pages: 0, or the failure code. The input's count
+// may be only what its page tree declares; Ghostscript counts the pages itself (and mends a wrong
+// count), so only when its output disagrees is the input's tree walked, to tell a wrong
+// declaration from a lost page.
+int checkOutputPages(const QString& output, const QString& input, const QByteArray& password,
+                     const GhostscriptInputCheck::Report& inputReport)
 {
-    const int pages = GhostscriptInputCheck::inspect(path, QByteArray()).pageCount; // -1: does not open
-    return expectedPages > 0 ? pages == expectedPages : pages > 0;
+    const int outputPages = GhostscriptInputCheck::inspect(output, QByteArray()).pageCount; // -1: does not open
+    int inputPages = inputReport.pageCount;
+    if (outputPages != inputPages && !inputReport.pagesWalked)
+        inputPages = GhostscriptInputCheck::inspect(input, password, GhostscriptInputCheck::Pages::Walked).pageCount;
+    if (inputPages == 0)
+        return InputHasNoPages;
+    const bool complete = inputPages > 0 ? outputPages == inputPages : outputPages > 0;
+    return complete ? 0 : OutputInvalid;
 }
 
 } // namespace
@@ -155,9 +165,11 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
         keepGhostscriptStage(*output);
         reachStage("ghostscript");
     }
-    if (code == 0 && !hasPages(output->path(), inputReport.pageCount)) {
-        code = OutputInvalid;
-        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Output incomplete, code: " << code;
+    if (code == 0) {
+        code = checkOutputPages(output->path(), inputPath, passwordBytes, inputReport);
+        if (code != 0)
+            locatedLine(qWarning(), "GSCompressor", "compress", __LINE__)
+                << (code == InputHasNoPages ? "Input has no pages, code: " : "Output incomplete, code: ") << code;
     }
     if (code == 0 && inputReport.encrypted) {
         // Ghostscript writes without encryption: the output takes the input's protection.

@@ -1,23 +1,27 @@
 #include "GhostscriptInputCheck.h"
 
-#include <QFile>
+#include "CachedFileInput.h"
+#include "PageCount.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 
-GhostscriptInputCheck::Report GhostscriptInputCheck::inspect(const QString& path, const QByteArray& password)
+GhostscriptInputCheck::Report GhostscriptInputCheck::inspect(const QString& path, const QByteArray& password,
+                                                             Pages pages)
 {
     Report report;
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processFile(QFile::encodeName(path).constData(), password.constData());
+        CachedFileInput::process(pdf, path, password.constData());
         int revision = 0;
         int permissions = 0;
         report.encrypted = pdf.isEncrypted(revision, permissions);
         report.decryptable = !report.encrypted || revision != 5;
-        report.pageCount = int(QPDFPageDocumentHelper(pdf).getAllPages().size());
+        const PageCount::Count count = pages == Pages::Declared ? PageCount::of(pdf)
+                                                                : PageCount::Count{PageCount::walked(pdf), true};
+        report.pageCount = count.pages;
+        report.pagesWalked = count.walked;
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password) {
             report.decryptable = false;

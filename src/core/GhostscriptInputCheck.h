@@ -18,8 +18,13 @@ public:
         bool decryptable = true;
         bool encrypted = false; // with an open password or with an owner password only
         int pageCount = -1;     // -1 when qpdf cannot count the pages
+        bool pagesWalked = false; // pageCount is what a walk of the page tree found
     };
 
+    // How the pages are counted: as PageCount::of does (the declared count of a large document),
+    // or always by walking the page tree.
+    enum class Pages { Declared, Walked };
+
     // path is opened with password, the bytes Ghostscript would get.
-    static Report inspect(const QString& path, const QByteArray& password);
+    static Report inspect(const QString& path, const QByteArray& password, Pages pages = Pages::Declared);
 };

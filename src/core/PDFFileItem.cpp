@@ -1,7 +1,9 @@
 #include "PDFFileItem.h"
 
+#include "CachedFileInput.h"
 #include "HeapTrim.h"
 #include "LocatedLine.h"
+#include "PageCount.h"
 
 #include <QDebug>
 #include <QFile>
@@ -9,7 +11,6 @@
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QUtil.hh>
 
 #include <algorithm>
@@ -22,11 +23,6 @@ const QString kIconOpen = QStringLiteral("PDF-3x.png");
 const QString kIconLocked = QStringLiteral("PDFLock-3x.png");
 constexpr qint64 kTrimAfterBytes = 1 << 20;
 constexpr int kTrimAfterPages = 50;
-
-int countPages(QPDF& pdf)
-{
-    return int(QPDFPageDocumentHelper(pdf).getAllPages().size());
-}
 
 // The forms in which a typed password may be stored in a file: as typed (UTF-8), and for older
 // encryption in PDFDocEncoding or one of the other encodings qpdf's own tools try.
@@ -79,7 +75,7 @@ bool PDFFileItem::readProbe()
     // The document lives only while this function reads from it: its memory grows with the file.
     QPDF pdf;
     try {
-        pdf.processFile(QFile::encodeName(m_filePath).constData(), nullptr);
+        CachedFileInput::process(pdf, m_filePath, nullptr);
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() != qpdf_e_password) {
             locatedLine(qWarning(), "PDFFileItem", "initPDF", 181) << "File open failed: " << m_filePath;
@@ -105,7 +101,7 @@ bool PDFFileItem::readProbe()
     m_userPasswordRequired = false;
     try {
         m_masterPasswordRequired = pdf.isEncrypted();
-        m_pageCount = countPages(pdf);
+        m_pageCount = PageCount::of(pdf).pages;
     } catch (const std::exception&) {
         // Opens, but its pages cannot be counted: kept with one page; Ghostscript decides.
     }
@@ -132,7 +128,7 @@ bool PDFFileItem::PDFDecrypt(const QString& password)
             // reader takes either, and so do Ghostscript and the re-encryption of the output.
             if (pdf.userPasswordMatched() || pdf.ownerPasswordMatched()) {
                 m_locked = false;
-                m_pageCount = countPages(pdf);
+                m_pageCount = PageCount::of(pdf).pages;
                 m_password = password;
                 setPasswordBytes(QByteArray::fromStdString(candidate));
                 unlocked = true;

@@ -358,6 +358,9 @@ void MainWindow::task_thread_finished()
     qDebug() << "Task finished.";
     m_runState = 1;
     setRunControlsEnabled(true);
+    // The run's memory is free, but the allocator keeps it; handing it back takes a moment, so
+    // not on this thread.
+    QThreadPool::globalInstance()->start([] { HeapTrim::releaseFreeMemory(); });
 }
 
 void MainWindow::setRunControlsEnabled(bool enabled)

@@ -23,6 +23,9 @@
 #include <vector>
 
 using PdfFixtures::Encryption;
+using PdfFixtures::PageTree;
+
+Q_DECLARE_METATYPE(PdfFixtures::PageTree)
 
 namespace {
 
@@ -161,6 +164,8 @@ private slots:
     void imageInputShrinksAtLevelOne();
     void failuresLeaveNoOutput_data();
     void failuresLeaveNoOutput();
+    void declaredPageCountDecidesNothing_data();
+    void declaredPageCountDecidesNothing();
     void killedRunLeavesNothing_data();
     void killedRunLeavesNothing();
     void privateWhileRunning_data();
@@ -437,6 +442,62 @@ void tst_GSCompressor::failuresLeaveNoOutput()
         QCOMPARE(entriesOf(outDir), QStringList()); // not even a hidden unfinished file
     else // nothing was created, and no command ran
         QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("input.pdf")});
+}
+
+void tst_GSCompressor::declaredPageCountDecidesNothing_data()
+{
+    // The pages of a large file are first taken from its declared count: a count that lies must
+    // neither fail a good run nor let a run that lost pages pass. A large file has enough objects
+    // beside its three pages that the engine does not walk its page tree up front.
+    QTest::addColumn<PageTree>("tree");
+    QTest::addColumn<int>("expected");
+    const auto tree = [](const QByteArray& rootCount, int padding = 2500) {
+        PageTree tree;
+        tree.rootCount = rootCount;
+        tree.padding = padding;
+        return tree;
+    };
+    PageTree indirect = tree("1");
+    indirect.indirectCount = true;
+    PageTree branchLies = tree("4");
+    branchLies.nested = true;
+    branchLies.branchCount = "3";
+    PageTree noPage = tree("3");
+    noPage.pagesRemoved = true;
+    PageTree singlePage = tree("1");
+    singlePage.singlePageRoot = true;
+
+    QTest::newRow("large, count true") << tree("3") << 0;
+    QTest::newRow("large, count too low") << tree("2") << 0;
+    QTest::newRow("large, count too high") << tree("4") << 0;
+    QTest::newRow("large, count negative") << tree("-3") << 0;
+    QTest::newRow("large, count huge") << tree("1000000000000") << 0;
+    QTest::newRow("large, count indirect and too low") << indirect << 0;
+    QTest::newRow("large, a branch lies and the root with it") << branchLies << 0;
+    QTest::newRow("large, count but no page") << noPage << int(InputHasNoPages);
+    QTest::newRow("large, a single page in place of the tree") << singlePage << int(InputHasNoPages);
+    QTest::newRow("small, count too high") << tree("4", 0) << 0;
+}
+
+void tst_GSCompressor::declaredPageCountDecidesNothing()
+{
+    QFETCH(PageTree, tree);
+    QFETCH(int, expected);
+
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("tree.pdf"));
+    QVERIFY(PdfFixtures::declaredCountCopy(m_textPdf, input, tree));
+    const QString outDir = dir.filePath(QStringLiteral("out"));
+    CompressFunction function;
+    function.setLevel({MediumCompression, 5});
+    const Result result = function.compress(input, outDir, QString());
+    QCOMPARE(result.code, expected);
+    if (expected != 0) {
+        QCOMPARE(entriesOf(outDir), QStringList());
+        return;
+    }
+    QCOMPARE(entriesOf(outDir), QStringList{QStringLiteral("tree.pdf")});
+    QCOMPARE(PdfFixtures::pageCount(result.outputPath), PdfFixtures::pageCount(input));
 }
 
 void tst_GSCompressor::killedRunLeavesNothing_data()

@@ -11,6 +11,9 @@
 #include <unistd.h>
 
 using PdfFixtures::Encryption;
+using PdfFixtures::PageTree;
+
+Q_DECLARE_METATYPE(PdfFixtures::PageTree)
 
 namespace {
 
@@ -44,6 +47,8 @@ private slots:
 
     void probe_data();
     void probe();
+    void declaredPageCount_data();
+    void declaredPageCount();
     void unlock_data();
     void unlock();
     void ownerPasswordUnlocksAndKeepsTheEncryption_data();
@@ -196,6 +201,75 @@ void tst_PDFFileItem::probe()
     QCOMPARE(item.IsMasterPasswordRequired(), ownerOnly);
     QCOMPARE(item.getFileIcon(), locked ? QStringLiteral("PDFLock-3x.png") : QStringLiteral("PDF-3x.png"));
     QCOMPARE(item.pageCount(), pages);
+}
+
+// Pages of a tree whose counts may lie; padding objects make a file large enough that its pages
+// are counted by the declared count, not by a walk.
+namespace {
+constexpr int kLarge = 2500;
+PageTree tree(const QByteArray& rootCount, int padding = kLarge)
+{
+    PageTree tree;
+    tree.rootCount = rootCount;
+    tree.padding = padding;
+    return tree;
+}
+PageTree nestedTree(const QByteArray& rootCount, const QByteArray& branchCount = QByteArray())
+{
+    PageTree t = tree(rootCount);
+    t.nested = true;
+    t.branchCount = branchCount;
+    return t;
+}
+} // namespace
+
+void tst_PDFFileItem::declaredPageCount_data()
+{
+    QTest::addColumn<PageTree>("tree");
+    QTest::addColumn<int>("pages");      // what the row shows
+    QTest::addColumn<bool>("asWalked"); // the same as a walk of the whole tree finds
+
+    PageTree indirect = tree("3");
+    indirect.indirectCount = true;
+    PageTree indirectLow = tree("1");
+    indirectLow.indirectCount = true;
+    PageTree noKids = tree("3");
+    noKids.pagesRemoved = true;
+    PageTree singlePage = tree("1");
+    singlePage.singlePageRoot = true;
+
+    QTest::newRow("large, count true") << tree("3") << 3 << true;
+    QTest::newRow("large, count too low") << tree("2") << 3 << true;
+    QTest::newRow("large, count too high") << tree("4") << 3 << true;
+    QTest::newRow("large, count negative") << tree("-3") << 3 << true;
+    QTest::newRow("large, count huge") << tree("1000000000000") << 3 << true;
+    QTest::newRow("large, count not an integer") << tree("3.0") << 3 << true;
+    QTest::newRow("large, count missing") << tree("") << 3 << true;
+    QTest::newRow("large, count indirect") << indirect << 3 << true;
+    QTest::newRow("large, count indirect and too low") << indirectLow << 3 << true;
+    QTest::newRow("large, branches, root count too low") << nestedTree("2") << 3 << true;
+    QTest::newRow("large, branches, root count too high") << nestedTree("5") << 3 << true;
+    QTest::newRow("large, count but no page") << noKids << 0 << true;
+    QTest::newRow("large, a single page in place of the tree") << singlePage << 0 << true;
+    QTest::newRow("small, count too high") << tree("4", 0) << 3 << true;
+    QTest::newRow("small, count too low") << tree("1", 0) << 3 << true;
+    // A branch that lies as the root does is found only by a walk, or by Ghostscript.
+    QTest::newRow("large, a branch lies and the root with it") << nestedTree("4", "3") << 4 << false;
+}
+
+void tst_PDFFileItem::declaredPageCount()
+{
+    QFETCH(PageTree, tree);
+    QFETCH(int, pages);
+    QFETCH(bool, asWalked);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tree.pdf"));
+    QVERIFY(PdfFixtures::declaredCountCopy(m_threePages, path, tree));
+    PDFFileItem item(path);
+    QVERIFY(item.initPDF()); // kept whatever its counts say, as before
+    QCOMPARE(item.pageCount(), pages);
+    QCOMPARE(item.pageCount() == PdfFixtures::pageCount(path), asWalked);
 }
 
 void tst_PDFFileItem::unlock_data()

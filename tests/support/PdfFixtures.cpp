@@ -220,6 +220,72 @@ bool makeUnembeddedFontPdf(const QString& path, int pages)
     }
 }
 
+bool declaredCountCopy(const QString& in, const QString& out, const PageTree& tree)
+{
+    try {
+        const QByteArray inName = QFile::encodeName(in);
+        QPDF pdf;
+        pdf.processFile(inName.constData());
+        std::vector<QPDFObjectHandle> pages;
+        for (const QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages())
+            pages.push_back(page.getObjectHandle());
+        QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
+        // Inherited attributes go onto the pages, so that the new tree does not depend on them.
+        for (QPDFObjectHandle& page : pages) {
+            for (const char* key : {"/MediaBox", "/Resources", "/Rotate"}) {
+                if (!page.hasKey(key) && root.hasKey(key))
+                    page.replaceKey(key, root.getKey(key));
+            }
+        }
+
+        QPDFObjectHandle kids = QPDFObjectHandle::newArray();
+        if (tree.nested && pages.size() > 1) {
+            QPDFObjectHandle branch = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Pages >>"));
+            QPDFObjectHandle branchKids = QPDFObjectHandle::newArray();
+            for (size_t i = 0; i + 1 < pages.size(); ++i) {
+                pages[i].replaceKey("/Parent", branch);
+                branchKids.appendItem(pages[i]);
+            }
+            branch.replaceKey("/Kids", branchKids);
+            branch.replaceKey("/Parent", root);
+            branch.replaceKey("/Count", QPDFObjectHandle::parse(tree.branchCount.isEmpty()
+                                                                     ? std::to_string(pages.size() - 1)
+                                                                     : tree.branchCount.toStdString()));
+            pages.back().replaceKey("/Parent", root);
+            kids.appendItem(branch);
+            kids.appendItem(pages.back());
+        } else if (!tree.pagesRemoved) {
+            for (QPDFObjectHandle& page : pages) {
+                page.replaceKey("/Parent", root);
+                kids.appendItem(page);
+            }
+        }
+        root.replaceKey("/Kids", kids);
+        if (tree.rootCount.isEmpty()) {
+            root.removeKey("/Count");
+        } else {
+            QPDFObjectHandle count = QPDFObjectHandle::parse(tree.rootCount.toStdString());
+            root.replaceKey("/Count", tree.indirectCount ? pdf.makeIndirectObject(count) : count);
+        }
+        if (tree.singlePageRoot && !pages.empty()) {
+            pages.front().removeKey("/Parent");
+            pdf.getRoot().replaceKey("/Pages", pages.front());
+        }
+        QPDFObjectHandle padding = QPDFObjectHandle::newArray();
+        for (int i = 0; i < tree.padding; ++i)
+            padding.appendItem(pdf.makeIndirectObject(QPDFObjectHandle::newInteger(i)));
+        pdf.getRoot().replaceKey("/Padding", padding);
+
+        const QByteArray outName = QFile::encodeName(out);
+        QPDFWriter writer(pdf, outName.constData());
+        writer.setObjectStreamMode(qpdf_o_generate);
+        writer.write();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool encryptCopyRestricted(const QString& in, const QString& out, const QByteArray& user, const QByteArray& owner,
                            Encryption encryption)
 {

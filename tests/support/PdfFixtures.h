@@ -37,6 +37,20 @@ bool makeUnembeddedFontPdf(const QString& path, int pages);
 bool encryptCopyRestricted(const QString& in, const QString& out, const QByteArray& user, const QByteArray& owner,
                            Encryption encryption);
 
+// How the page tree of a declaredCountCopy is laid out and what its counts say.
+struct PageTree
+{
+    QByteArray rootCount;      // the root's /Count as PDF text ("3", "-1", "3.0"); empty: left out
+    bool indirectCount = false; // the root's /Count is an object of its own
+    bool nested = false;        // the pages in two branches: all but the last, then the last
+    QByteArray branchCount;     // the first branch's /Count; empty: its true count
+    bool pagesRemoved = false;  // the root lists no kid at all
+    bool singlePageRoot = false; // the catalogue's /Pages is the first page itself
+    int padding = 0;            // objects added beside the pages, so that the file counts as large
+};
+// A copy of in with the page tree described by tree, written with object streams.
+bool declaredCountCopy(const QString& in, const QString& out, const PageTree& tree);
+
 // What qpdf reads of a file opened with password.
 struct EncryptionFacts
 {

@@ -1,0 +1,31 @@
+#pragma once
+
+class QPDF;
+
+// The number of pages of a document qpdf has opened. Walking the page tree makes qpdf parse every
+// object stream a page object lives in: for a large manual that is nearly the whole file, seconds
+// and hundreds of megabytes. Viewers and Ghostscript read the count the tree's root declares, and
+// so does this, wherever that count is plausible.
+namespace PageCount {
+
+// The count the page tree's root declares, when it can stand for the number of pages: a positive
+// integer, no larger than the number of objects the file says it holds, and the sum of what the
+// root's kids declare (for a long flat list, the number of kids). -1 when there is none, or it
+// cannot be so. A count that lies deeper in the tree still passes: only a walk finds that.
+int declared(QPDF& pdf);
+
+// The pages qpdf finds by walking the tree (which mends what it can of a broken one). Throws what
+// qpdf throws.
+int walked(QPDF& pdf);
+
+struct Count
+{
+    int pages = 0;
+    bool walked = false; // found by walking the tree, not declared
+};
+
+// A small document is walked, which is cheap and exact; a large one counted by declared() when
+// that gives a count, else walked. Throws what qpdf throws.
+Count of(QPDF& pdf);
+
+} // namespace PageCount
