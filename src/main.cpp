@@ -1,7 +1,6 @@
+#include "Appearance.h"
 #include "AutoreleasePool.h"
 #include "HeapTrim.h"
-#include "LightTheme.h"
-#include "LoadFileQss.h"
 #include "MultiLanguage.h"
 #include "NativeApplication.h"
 #include "QNetWorkProcess.h"
@@ -10,8 +9,6 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QFont>
-#include <QStyle>
 
 int main(int argc, char** argv)
 {
@@ -21,12 +18,7 @@ int main(int argc, char** argv)
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QApplication app(argc, argv);
 
-    initAsLightTheme();
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    QApplication::setFont(font);
-    QApplication::style()->unpolish(&app);
-    LoadFileQss::setQssStyle(QStringLiteral(":/resource/style.qss"));
+    Appearance::install();
 
     if (!MainWindow::m_instance)
         MainWindow::m_instance = new MainWindow; // lives until the process ends

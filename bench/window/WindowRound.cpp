@@ -1,8 +1,7 @@
 #include "WindowRound.h"
 
+#include "Appearance.h"
 #include "CompressSettingWidget.h"
-#include "LightTheme.h"
-#include "LoadFileQss.h"
 #include "fileItemWidget.h"
 #include "mainwindow.h"
 
@@ -88,21 +87,11 @@ int widgetCount(QWidget* window)
     return window->findChildren<QWidget*>().size();
 }
 
-void installAppearance()
-{
-    initAsLightTheme();
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    QApplication::setFont(font);
-    QApplication::style()->unpolish(qApp);
-    LoadFileQss::setQssStyle(QStringLiteral(":/resource/style.qss"));
-}
-
 } // namespace
 
 Figures run(const QStringList& paths)
 {
-    installAppearance();
+    Appearance::install();
     MainWindow* window = MainWindow::instance();
     MainWindow::m_instance = window;
     window->show();

@@ -1,9 +1,8 @@
 // The translated texts in their windows: with the appearance installed and the catalogues
 // loaded as the program's start does, every language's text has the room the English one has.
 
+#include "Appearance.h"
 #include "DesktopTestSupport.h"
-#include "LightTheme.h"
-#include "LoadFileQss.h"
 #include "MultiLanguage.h"
 #include "PdfFixtures.h"
 #include "QAbout.h"
@@ -22,17 +21,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// As the program's start installs it.
-void installAppearance()
-{
-    initAsLightTheme();
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    QApplication::setFont(font);
-    QApplication::style()->unpolish(qApp);
-    LoadFileQss::setQssStyle(QStringLiteral(":/resource/style.qss"));
-}
 
 // Lets the layouts take in a text that has just changed.
 void settleLayouts()
@@ -72,7 +60,7 @@ private:
 
 void tst_TranslatedLayout::initTestCase()
 {
-    installAppearance();
+    Appearance::install();
     m_window = MainWindow::instance();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));

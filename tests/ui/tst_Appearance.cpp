@@ -1,7 +1,7 @@
 // The fixed appearance: light palette, application font, the application style sheet and its
 // loader, and the images that the windows name.
 
-#include "LightTheme.h"
+#include "Appearance.h"
 #include "LoadFileQss.h"
 #include "MessageCapture.h"
 #include "PDFFileItem.h"
@@ -34,18 +34,6 @@ QString builtInStyleSheet()
 {
     QFile file(QStringLiteral(":/resource/style.qss"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// Installs the appearance the way the program's start does.
-void installAppearance()
-{
-    initAsLightTheme();
-    QFont font;
-    font.setFamily(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    QApplication::setFont(font);
-    QApplication::style()->unpolish(qApp);
-    LoadFileQss::setQssStyle(QStringLiteral(":/resource/style.qss"));
 }
 
 QImage grabbed(QWidget& widget)
@@ -95,7 +83,7 @@ private slots:
 
 void tst_Appearance::initTestCase()
 {
-    installAppearance();
+    Appearance::install();
 }
 
 // Tests that replace the application style sheet get the built-in one back.
