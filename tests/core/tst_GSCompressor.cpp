@@ -184,6 +184,12 @@ private slots:
     void simultaneousRunsIntoOneFolder();
 
 private:
+    // A PDF of a kind: "images", "long images" (a run that takes a while), "encrypted" (the images
+    // with the open password passwordOf() gives) or "grows" (Ghostscript's output would be larger,
+    // so the input's bytes are copied).
+    bool makeInput(const QString& kind, const QString& path) const;
+    static QString passwordOf(const QString& kind);
+
     QTemporaryDir m_tmp;
     QString m_textPdf;     // 3 pages of text
     QString m_imagePdf;    // 2 pages of large images
@@ -201,6 +207,20 @@ void tst_GSCompressor::initTestCase()
     QVERIFY(PdfFixtures::makeImagePdf(m_bigImagePdf, 8));
     QCOMPARE(PdfFixtures::pageCount(m_textPdf), 3);
     QCOMPARE(PdfFixtures::pageCount(m_imagePdf), 2);
+}
+
+bool tst_GSCompressor::makeInput(const QString& kind, const QString& path) const
+{
+    if (kind == QLatin1String("encrypted"))
+        return PdfFixtures::encryptCopy(m_imagePdf, path, passwordOf(kind), Encryption::R6Aes256);
+    if (kind == QLatin1String("grows"))
+        return PdfFixtures::makeUnembeddedFontPdf(path, 2);
+    return QFile::copy(kind == QLatin1String("long images") ? m_bigImagePdf : m_imagePdf, path);
+}
+
+QString tst_GSCompressor::passwordOf(const QString& kind)
+{
+    return kind == QLatin1String("encrypted") ? QStringLiteral("user") : QString();
 }
 
 void tst_GSCompressor::workedExampleArguments()
@@ -502,20 +522,19 @@ void tst_GSCompressor::declaredPageCountDecidesNothing()
 
 void tst_GSCompressor::killedRunLeavesNothing_data()
 {
-    // input: "images", "encrypted" (the images with an open password) or "grows" (Ghostscript's
-    // output would be larger, so the input's bytes are copied). kill: after so many milliseconds
-    // of the run's first open file in the output folder, or at a stage of the run.
+    // input: as makeInput() makes it. kill: after so many milliseconds of the run's first open
+    // file in the output folder, or at a stage of the run.
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("kill");
     QTest::addColumn<bool>("hidden");
 
-    QTest::newRow("killed as Ghostscript begins") << "images" << "0" << false;
-    QTest::newRow("killed while Ghostscript works") << "images" << "400" << false;
+    QTest::newRow("killed as Ghostscript begins") << "long images" << "0" << false;
+    QTest::newRow("killed while Ghostscript works") << "long images" << "400" << false;
     QTest::newRow("killed with Ghostscript's output complete") << "images" << "ghostscript" << false;
     QTest::newRow("killed with the output re-encrypted") << "encrypted" << "encryption" << false;
     QTest::newRow("killed with the input's bytes copied") << "grows" << "copy" << false;
     QTest::newRow("killed just before the output is named") << "images" << "publish" << false;
-    QTest::newRow("hidden stages, killed while Ghostscript works") << "images" << "400" << true;
+    QTest::newRow("hidden stages, killed while Ghostscript works") << "long images" << "400" << true;
     QTest::newRow("hidden stages, killed with the output re-encrypted") << "encrypted" << "encryption" << true;
     QTest::newRow("hidden stages, killed just before the output is named") << "images" << "publish" << true;
 }
@@ -528,15 +547,8 @@ void tst_GSCompressor::killedRunLeavesNothing()
 
     QTemporaryDir dir;
     const QString inputPath = dir.filePath(QStringLiteral("album.pdf"));
-    QString password;
-    if (input == QLatin1String("encrypted")) {
-        password = QStringLiteral("user");
-        QVERIFY(PdfFixtures::encryptCopy(m_imagePdf, inputPath, password, Encryption::R6Aes256));
-    } else if (input == QLatin1String("grows")) {
-        QVERIFY(PdfFixtures::makeUnembeddedFontPdf(inputPath, 2));
-    } else {
-        QVERIFY(QFile::copy(kill.at(0).isDigit() ? m_bigImagePdf : m_imagePdf, inputPath));
-    }
+    QVERIFY(makeInput(input, inputPath));
+    const QString password = passwordOf(input);
     const QString out = dir.filePath(QStringLiteral("out"));
     const QString scratch = dir.filePath(QStringLiteral("scratch")); // the child's temporary folder
     QVERIFY(QDir().mkpath(out));
@@ -637,7 +649,7 @@ void tst_GSCompressor::privateWhileRunning()
 
 void tst_GSCompressor::outputKeepsInputPermissions_data()
 {
-    // input as in killedRunLeavesNothing; the modes in octal.
+    // input: as makeInput() makes it; the modes in octal.
     QTest::addColumn<QString>("input");
     QTest::addColumn<int>("inputMode");
     QTest::addColumn<int>("mask");
@@ -668,15 +680,8 @@ void tst_GSCompressor::outputKeepsInputPermissions()
 
     QTemporaryDir dir;
     const QString inputPath = dir.filePath(QStringLiteral("document.pdf"));
-    QString password;
-    if (input == QLatin1String("encrypted")) {
-        password = QStringLiteral("user");
-        QVERIFY(PdfFixtures::encryptCopy(m_imagePdf, inputPath, password, Encryption::R4Aes128));
-    } else if (input == QLatin1String("grows")) {
-        QVERIFY(PdfFixtures::makeUnembeddedFontPdf(inputPath, 2));
-    } else {
-        QVERIFY(QFile::copy(m_imagePdf, inputPath));
-    }
+    QVERIFY(makeInput(input, inputPath));
+    const QString password = passwordOf(input);
     QCOMPARE(::chmod(QFile::encodeName(inputPath).constData(), mode_t(inputMode)), 0);
 
     const ScopedUmask scopedMask{mode_t(mask)};
@@ -775,13 +780,7 @@ void tst_GSCompressor::protectedInputStaysProtected()
     QVERIFY(after.opens);
     QCOMPARE(after.pages, 2);
     QCOMPARE(after.encrypted, encrypted);
-    QCOMPARE(after.revision, before.revision);
-    QCOMPARE(after.version, before.version);
-    QCOMPARE(after.permissions, before.permissions);
-    QCOMPARE(after.streamMethod, before.streamMethod);
-    QCOMPARE(after.stringMethod, before.stringMethod);
-    QCOMPARE(after.fileMethod, before.fileMethod);
-    QCOMPARE(after.encryptMetadata, before.encryptMetadata);
+    QCOMPARE(PdfFixtures::encryptionParameters(after), PdfFixtures::encryptionParameters(before));
     QCOMPARE(after.userPasswordMatched, before.userPasswordMatched);
     if (!encrypted)
         return;

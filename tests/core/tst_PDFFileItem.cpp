@@ -366,13 +366,7 @@ void tst_PDFFileItem::ownerPasswordUnlocksAndKeepsTheEncryption()
     QVERIFY(after.opens);
     QVERIFY(after.userPasswordMatched);
     QCOMPARE(after.pages, 2);
-    QCOMPARE(after.revision, before.revision);
-    QCOMPARE(after.version, before.version);
-    QCOMPARE(after.permissions, before.permissions);
-    QCOMPARE(after.streamMethod, before.streamMethod);
-    QCOMPARE(after.stringMethod, before.stringMethod);
-    QCOMPARE(after.fileMethod, before.fileMethod);
-    QCOMPARE(after.encryptMetadata, before.encryptMetadata);
+    QCOMPARE(PdfFixtures::encryptionParameters(after), PdfFixtures::encryptionParameters(before));
     QVERIFY(PdfFixtures::encryptionFacts(output, owner).ownerPasswordMatched);
     QVERIFY(!PdfFixtures::encryptionFacts(output).opens);
 }

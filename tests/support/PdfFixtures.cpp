@@ -351,4 +351,18 @@ EncryptionFacts encryptionFacts(const QString& path, const QByteArray& password)
     return facts;
 }
 
+QString encryptionParameters(const EncryptionFacts& facts)
+{
+    if (!facts.encrypted)
+        return QStringLiteral("not encrypted");
+    return QStringLiteral("R%1 V%2 P%3, methods %4 %5 %6, metadata %7")
+        .arg(facts.revision)
+        .arg(facts.version)
+        .arg(facts.permissions)
+        .arg(facts.streamMethod)
+        .arg(facts.stringMethod)
+        .arg(facts.fileMethod)
+        .arg(facts.encryptMetadata ? QStringLiteral("encrypted") : QStringLiteral("plain"));
+}
+
 } // namespace PdfFixtures

@@ -66,5 +66,8 @@ struct EncryptionFacts
     int pages = -1;
 };
 EncryptionFacts encryptionFacts(const QString& path, const QByteArray& password = QByteArray());
+// The encryption's revision, version, permissions, methods and metadata flag as one text, so that
+// two files' parameters compare in one step and a difference shows whole.
+QString encryptionParameters(const EncryptionFacts& facts);
 
 } // namespace PdfFixtures
