@@ -164,8 +164,6 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
     if (code == 0) {
         keepGhostscriptStage(*output);
         reachStage("ghostscript");
-    }
-    if (code == 0) {
         code = checkOutputPages(output->path(), inputPath, passwordBytes, inputReport);
         if (code != 0)
             locatedLine(qWarning(), "GSCompressor", "compress", __LINE__)
