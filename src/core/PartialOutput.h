@@ -26,7 +26,6 @@ public:
     // A path through which other code (Ghostscript, qpdf) opens this very file; for an unnamed
     // file one below /proc/self/fd, valid while this object lives.
     QString path() const { return m_path; }
-    bool isUnnamed() const { return m_unnamed; }
     qint64 size() const;
 
     // Fills the file with an exact copy of the bytes of source.
