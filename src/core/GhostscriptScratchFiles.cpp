@@ -61,23 +61,15 @@ Scope::~Scope()
 
 // Ghostscript makes its scratch files through these two; the definitions in the program take the
 // place of the C library's for every library in the process. Any call that is not Ghostscript's
-// scratch file on a thread inside a Scope is the C library's own.
+// scratch file on a thread inside a Scope is the C library's own (mkostemp with no flags is
+// mkstemp; on 64-bit Linux the 64 variants are the same functions).
 extern "C" int mkstemp64(char* pathTemplate)
 {
-    if (isGhostscriptScratch(pathTemplate)) {
-        const int fd = unnamedScratchFile(pathTemplate);
-        if (fd >= 0)
-            return fd;
-    }
-    return ::mkostemp64(pathTemplate, 0);
+    const int fd = isGhostscriptScratch(pathTemplate) ? unnamedScratchFile(pathTemplate) : -1;
+    return fd >= 0 ? fd : ::mkostemp64(pathTemplate, 0);
 }
 
 extern "C" int mkstemp(char* pathTemplate)
 {
-    if (isGhostscriptScratch(pathTemplate)) {
-        const int fd = unnamedScratchFile(pathTemplate);
-        if (fd >= 0)
-            return fd;
-    }
-    return ::mkostemp(pathTemplate, 0);
+    return mkstemp64(pathTemplate);
 }

@@ -44,9 +44,9 @@ long long objectsDeclared(QPDF& pdf)
     return size.isInteger() && size.getIntValue() > 0 ? size.getIntValue() : -1;
 }
 
-} // namespace
-
-int declared(QPDF& pdf)
+// The count the page tree's root declares, when it can stand for the number of pages of a file
+// that says it holds objects objects (see of()); -1 when there is none, or it cannot be so.
+int declared(QPDF& pdf, long long objects)
 {
     try {
         QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
@@ -58,7 +58,6 @@ int declared(QPDF& pdf)
             return -1;
         const long long pages = count.getIntValue();
         // Every page is an object of its own.
-        const long long objects = objectsDeclared(pdf);
         if (pages <= 0 || pages > INT_MAX || (objects > 0 && pages > objects))
             return -1;
         // A root count that was not kept up to date disagrees with its kids. A long list of kids
@@ -74,6 +73,8 @@ int declared(QPDF& pdf)
     }
 }
 
+} // namespace
+
 int walked(QPDF& pdf)
 {
     return int(QPDFPageDocumentHelper(pdf).getAllPages().size());
@@ -82,7 +83,7 @@ int walked(QPDF& pdf)
 Count of(QPDF& pdf)
 {
     const long long objects = objectsDeclared(pdf);
-    const int pages = objects > 0 && objects <= kWalkUpToObjects ? -1 : declared(pdf);
+    const int pages = objects > 0 && objects <= kWalkUpToObjects ? -1 : declared(pdf, objects);
     return pages > 0 ? Count{pages, false} : Count{walked(pdf), true};
 }
 

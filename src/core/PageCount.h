@@ -8,12 +8,6 @@ class QPDF;
 // so does this, wherever that count is plausible.
 namespace PageCount {
 
-// The count the page tree's root declares, when it can stand for the number of pages: a positive
-// integer, no larger than the number of objects the file says it holds, and the sum of what the
-// root's kids declare (for a long flat list, the number of kids). -1 when there is none, or it
-// cannot be so. A count that lies deeper in the tree still passes: only a walk finds that.
-int declared(QPDF& pdf);
-
 // The pages qpdf finds by walking the tree (which mends what it can of a broken one). Throws what
 // qpdf throws.
 int walked(QPDF& pdf);
@@ -24,8 +18,11 @@ struct Count
     bool walked = false; // found by walking the tree, not declared
 };
 
-// A small document is walked, which is cheap and exact; a large one counted by declared() when
-// that gives a count, else walked. Throws what qpdf throws.
+// A small document is walked, which is cheap and exact. A large one is counted by what the page
+// tree's root declares, when that can stand for the number of pages: a positive integer, no
+// larger than the number of objects the file says it holds, and the sum of what the root's kids
+// declare (for a long flat list, the number of kids); else it is walked too. A count that lies
+// deeper in the tree still passes: only a walk finds that. Throws what qpdf throws.
 Count of(QPDF& pdf);
 
 } // namespace PageCount

@@ -243,7 +243,6 @@ bool PartialOutput::createHidden()
             m_fd = fd;
             m_path = path;
             m_owned = true;
-            m_unnamed = false;
             m_error = 0;
             return true;
         }

@@ -1,4 +1,5 @@
 #include "CompressFunction.h"
+#include "FileMode.h"
 #include "GSCompressor.h"
 #include "MessageCapture.h"
 #include "PartialOutput.h"
@@ -125,12 +126,6 @@ private:
     QByteArray m_previous;
     bool m_wasSet;
 };
-
-mode_t permissionsOf(const QString& path)
-{
-    struct stat status;
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : mode_t(-1);
-}
 
 // The files a process holds open below folder, as the kernel names them (an unnamed file shows as
 // "folder/#123 (deleted)").
@@ -582,7 +577,7 @@ void tst_GSCompressor::killedRunLeavesNothing()
     QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     for (const QString& entry : entriesOf(out)) {
         QVERIFY2(entry.startsWith(QLatin1String(".album.pdf.unfinished-")), qPrintable(entry));
-        QCOMPARE(permissionsOf(out + QLatin1Char('/') + entry), mode_t(0600));
+        QCOMPARE(fileMode(out + QLatin1Char('/') + entry), 0600);
     }
 }
 
@@ -627,9 +622,9 @@ void tst_GSCompressor::privateWhileRunning()
         for (const QString& folder : {out, scratch}) {
             for (const QString& entry : entriesOf(folder)) {
                 const QString path = folder + QLatin1Char('/') + entry;
-                const mode_t mode = permissionsOf(path);
+                const int mode = fileMode(path);
                 const bool named = folder == out && entry == QLatin1String("private.pdf");
-                if ((mode != mode_t(-1) && (mode & 077) != 0) || (!hidden && !named))
+                if ((mode != -1 && (mode & 077) != 0) || (!hidden && !named))
                     exposed << QStringLiteral("%1 %2").arg(path).arg(mode, 0, 8);
             }
         }
@@ -642,7 +637,7 @@ void tst_GSCompressor::privateWhileRunning()
     QVERIFY2(looks > 20, "the run was too short to be watched");
     QCOMPARE(exposed, QStringList());
     QCOMPARE(entriesOf(out), QStringList{QStringLiteral("private.pdf")});
-    QCOMPARE(permissionsOf(result.outputPath), mode_t(0600));
+    QCOMPARE(fileMode(result.outputPath), 0600);
     QVERIFY(!PdfFixtures::encryptionFacts(result.outputPath).opens);
     QVERIFY(PdfFixtures::encryptionFacts(result.outputPath, "user").opens);
 }
@@ -690,7 +685,7 @@ void tst_GSCompressor::outputKeepsInputPermissions()
     function.setLevel({HighCompression, 5});
     const Result result = function.compress(inputPath, dir.filePath(QStringLiteral("out")), password);
     QCOMPARE(result.code, 0);
-    QCOMPARE(permissionsOf(result.outputPath), mode_t(expected));
+    QCOMPARE(fileMode(result.outputPath), expected);
     QCOMPARE(entriesOf(dir.filePath(QStringLiteral("out"))), QStringList{QStringLiteral("document.pdf")});
 }
 

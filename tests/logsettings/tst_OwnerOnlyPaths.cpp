@@ -3,6 +3,7 @@
 // others, whatever the process's umask.
 
 #include "AppPreferences.h"
+#include "FileMode.h"
 #include "Logger.h"
 #include "ProductConstants.h"
 #include "QWriteFile.h"
@@ -21,15 +22,6 @@ QDateTime g_now;
 QDateTime testClock()
 {
     return g_now;
-}
-
-// The permission bits of path, or -1 when it does not exist.
-int modeOf(const QString& path)
-{
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 07777);
 }
 
 bool makeLoose(const QString& folder, const QString& file)
@@ -106,7 +98,7 @@ void tst_OwnerOnlyPaths::ownerOnly()
             AppPreferences prefs;
         } else {
             AppPreferences prefs;
-            QCOMPARE(modeOf(folder), -1); // not created before a value is written
+            QCOMPARE(fileMode(folder), -1); // not created before a value is written
             prefs.setCompressLevel(7);
             prefs.saveOutputFolder(QStringLiteral("/srv/out")); // a rewrite keeps the mode
         }
@@ -118,8 +110,8 @@ void tst_OwnerOnlyPaths::ownerOnly()
         QWriteFile::Instance()->checkFirstRun(folder, QStringLiteral("5.3.0"));
     }
 
-    QCOMPARE(QString::number(modeOf(QDir::cleanPath(folder)), 8), QStringLiteral("700"));
-    QCOMPARE(QString::number(modeOf(file), 8), QStringLiteral("600"));
+    QCOMPARE(QString::number(fileMode(QDir::cleanPath(folder)), 8), QStringLiteral("700"));
+    QCOMPARE(QString::number(fileMode(file), 8), QStringLiteral("600"));
 }
 
 QTEST_GUILESS_MAIN(tst_OwnerOnlyPaths)

@@ -6,6 +6,7 @@
 #include "DesktopTestSupport.h"
 #include "FileDialogs.h"
 #include "FileManagerStub.h"
+#include "LogTestSupport.h"
 #include "Logger.h"
 #include "MultiLanguage.h"
 #include "PdfFixtures.h"
@@ -107,17 +108,6 @@ void storeLanguage(const QVariant& value)
 }
 
 // The time the log sees while a test sets it.
-QDateTime& logTime()
-{
-    static QDateTime time;
-    return time;
-}
-
-QDateTime logClock()
-{
-    return logTime();
-}
-
 // A file URI's path within the log folder ("." for the folder itself); any other URI as it is.
 QString inLogFolder(const QUrl& url)
 {
@@ -350,19 +340,19 @@ void tst_AppMenu::showLogItem()
 
     QVERIFY(m_fileManager.setServing(fileManager));
     m_fileManager.calls.clear();
-    Logger::setClock(logClock);
+    Logger::setClock(LogTest::clock);
     const auto restore = qScopeGuard([this] {
         Logger::setClock(nullptr);
         m_fileManager.setServing(false);
     });
     if (loggedHour >= 0) {
-        logTime() = QDateTime(QDate(2024, 5, 1), QTime(loggedHour, 5, 9));
+        LogTest::now() = QDateTime(QDate(2024, 5, 1), QTime(loggedHour, 5, 9));
         qInfo() << "a message of that hour";
-        const QString file = QDir::homePath() + g_logDirPath + logTime().toString(QStringLiteral("yyyy-MM-dd_hh"))
+        const QString file = QDir::homePath() + g_logDirPath + LogTest::now().toString(QStringLiteral("yyyy-MM-dd_hh"))
                              + QStringLiteral("_log.html");
         QVERIFY(QFileInfo::exists(file));
     }
-    logTime() = QDateTime(QDate(2024, 5, 1), QTime(hour, 30, 0));
+    LogTest::now() = QDateTime(QDate(2024, 5, 1), QTime(hour, 30, 0));
 
     actionWithData(barMenu(3), 6)->trigger();
 
