@@ -1,6 +1,10 @@
 #!/usr/bin/python3
-"""Asks every top-level window whose title starts with a prefix to close, as a window manager
-does when the user clicks its close button (WM_DELETE_WINDOW). Prints how many were asked."""
+"""Asks every window on screen whose title starts with a prefix to close, as a window manager
+does when the user clicks its close button (WM_DELETE_WINDOW). Prints how many were asked.
+
+Only viewable windows are asked: a window manager manages mapped windows alone. The program
+also owns an unmapped window carrying its name (the toolkit's client leader); a close request
+sent there as well could make the toolkit drop the one sent to the real window."""
 import sys
 
 from Xlib import X, display, protocol
@@ -16,7 +20,8 @@ def titled(root, prefix):
             if isinstance(name, bytes):
                 name = name.decode("utf-8", "replace")
             if name and name.startswith(prefix):
-                found.append(current)
+                if current.get_attributes().map_state == X.IsViewable:
+                    found.append(current)
                 break
             stack.extend(current.query_tree().children)
     return found

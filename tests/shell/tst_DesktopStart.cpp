@@ -58,8 +58,11 @@ void tst_DesktopStart::initTestCase()
     for (const char* tool : {"Xvfb", "xwininfo", "xdotool", "import"})
         QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
                  qPrintable(QStringLiteral("%1 is missing: run scripts/install-deps.sh").arg(QLatin1String(tool))));
-    // Xvfb picks a free display number itself and writes it to its standard output.
-    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+    // Xvfb picks a free display number itself and writes it to its standard output. Without
+    // -noreset the server resets whenever its last client leaves, and drops a client that
+    // connects during the reset: each program started here follows such a last client.
+    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                                          QStringLiteral("-screen"),
                                           QStringLiteral("0"), QStringLiteral("1280x1024x24"),
                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QVERIFY(m_xvfb.waitForStarted());
