@@ -56,7 +56,11 @@ for _ in $(seq 300); do
   kill -0 "$program_pid" 2>/dev/null || break
   sleep 0.1
 done
-[ -n "$shown" ] || { cat "$work/program.out"; fail "no window appeared"; }
+if [ -z "$shown" ]; then
+  cat "$work/program.out"
+  log_says 'QApplication exec' || fail "no \"QApplication exec\" in the log in $log_dir"
+  fail "no window appeared"
+fi
 log_says 'App run' || fail "no start banner in the log"
 sleep 1 # let it paint
 import -window root "$screenshot" || fail "no screenshot"
