@@ -29,6 +29,16 @@ void settleLayouts()
     QCoreApplication::processEvents();
 }
 
+// One row per interface language, by its number, with the text expected in that language.
+void addLanguageRows(const QStringList& texts)
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("text");
+    const char* const names[] = {"English", "French", "Portuguese", "Italian", "German", "Spanish", "Japanese"};
+    for (int i = 0; i < texts.size(); ++i)
+        QTest::newRow(names[i]) << i + 1 << texts.at(i);
+}
+
 // Where a label's text ends, in its own coordinates: it is drawn from the left edge.
 qreal textRight(const QLabel* label)
 {
@@ -88,16 +98,8 @@ qreal tst_TranslatedLayout::outputFolderGap()
 
 void tst_TranslatedLayout::outputFolderLabelKeepsItsGap_data()
 {
-    QTest::addColumn<int>("language");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("English") << 1 << "Output Folder";
-    QTest::newRow("French") << 2 << "Dossier de sortie";
-    QTest::newRow("Portuguese") << 3 << "Pasta de saída";
-    QTest::newRow("Italian") << 4 << "Cartella di output";
-    QTest::newRow("German") << 5 << "Ausgabeordner";
-    QTest::newRow("Spanish") << 6 << "Carpeta de salida";
-    QTest::newRow("Japanese") << 7 << "出力フォルダー";
+    addLanguageRows({"Output Folder", "Dossier de sortie", "Pasta de saída", "Cartella di output", "Ausgabeordner",
+                     "Carpeta de salida", "出力フォルダー"});
 }
 
 void tst_TranslatedLayout::outputFolderLabelKeepsItsGap()
@@ -118,16 +120,8 @@ void tst_TranslatedLayout::outputFolderLabelKeepsItsGap()
 
 void tst_TranslatedLayout::moreInfoFitsItsButton_data()
 {
-    QTest::addColumn<int>("language");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("English") << 1 << "More Info";
-    QTest::newRow("French") << 2 << "En savoir plus";
-    QTest::newRow("Portuguese") << 3 << "Saiba mais";
-    QTest::newRow("Italian") << 4 << "Scopri di più";
-    QTest::newRow("German") << 5 << "Mehr erfahren";
-    QTest::newRow("Spanish") << 6 << "Saber más";
-    QTest::newRow("Japanese") << 7 << "詳細情報";
+    addLanguageRows({"More Info", "En savoir plus", "Saiba mais", "Scopri di più", "Mehr erfahren", "Saber más",
+                     "詳細情報"});
 }
 
 // The About box's button keeps its fixed 81 px: the text must fit it with the style's padding.
