@@ -1,5 +1,6 @@
 #include "Appearance.h"
 #include "AutoreleasePool.h"
+#include "GhostscriptProcess.h"
 #include "HeapTrim.h"
 #include "MultiLanguage.h"
 #include "NativeApplication.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QThreadPool>
 
 int main(int argc, char** argv)
 {
@@ -36,7 +38,10 @@ int main(int argc, char** argv)
     // Silent: only the offer of a newer version can appear.
     QNetWorkProcess::shareInstance(nullptr)->checkUpdate();
     QApplication::exec();
-    // Leaving this scope destroys the application object, which waits for the global thread
-    // pool: compressions still running or queued finish before the process exits.
+    // Quitting ends the compressions at once: queued ones never start, and running ones end with
+    // their Ghostscript helpers, which leave nothing behind. Leaving this scope destroys the
+    // application object, which waits for the global thread pool until they have.
+    QThreadPool::globalInstance()->clear();
+    GhostscriptProcess::endAll();
     return 0;
 }

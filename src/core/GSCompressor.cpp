@@ -1,8 +1,7 @@
 #include "GSCompressor.h"
 
 #include "GhostscriptInputCheck.h"
-#include "GhostscriptMessages.h"
-#include "GhostscriptScratchFiles.h"
+#include "GhostscriptProcess.h"
 #include "LocatedLine.h"
 #include "OutputEncryption.h"
 #include "OutputFolder.h"
@@ -13,11 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <ghostscript/iapi.h>
-
 #include <cerrno>
 #include <memory>
-#include <vector>
 
 const QVector<int> GSCompressor::sm_gsCompressorImageDpi = {72, 96, 120, 144, 168, 192, 216, 240, 264, 288};
 const QVector<int> GSCompressor::sm_gsCompressorMonoImageResolution = {150, 200, 250, 300, 400, 500, 600, 700, 800, 900};
@@ -160,7 +156,8 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
         return code;
     }
 
-    int code = runGhostscript(inputPath, output->path(), password);
+    const GhostscriptProcess::Bounds bounds = GhostscriptProcess::boundsFor(inputReport.pageCount, QFileInfo(inputPath).size());
+    int code = runGhostscript(inputPath, *output, password, bounds);
     if (code == 0) {
         keepGhostscriptStage(*output);
         reachStage("ghostscript");
@@ -210,41 +207,62 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
     return 0;
 }
 
-int GSCompressor::runGhostscript(const QString& input, const QString& outputPath, const QString& password)
+int GSCompressor::runGhostscript(const QString& input, const PartialOutput& stage, const QString& password,
+                                 const GhostscriptProcess::Bounds& bounds)
 {
-    // Ghostscript's scratch files hold parts of the document: they get no name either.
-    const GhostscriptScratchFiles::Scope unnamedScratchFiles;
-    void* instance = nullptr;
-    gsapi_new_instance(&instance, nullptr);
-    GhostscriptMessages messages;
-    messages.attach(instance);
+    const QList<QByteArray> args = generateGhostscriptArgs(m_customCompressLevel, input, stage.path(), password);
+    const GhostscriptProcess::Outcome outcome = GhostscriptProcess::run(args, stage.fd(), bounds);
 
-    QList<QByteArray> args = generateGhostscriptArgs(m_customCompressLevel, input, outputPath, password);
-    std::vector<char*> argv;
-    argv.reserve(size_t(args.size()));
-    for (QByteArray& arg : args)
-        argv.push_back(arg.data());
+    int code = 0;
+    switch (outcome.ending) {
+    case GhostscriptProcess::Ending::Finished:
+        break;
+    case GhostscriptProcess::Ending::NotStarted:
+        code = GhostscriptCrashed;
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__)
+            << "Ghostscript not started, errno: " << outcome.error << "code: " << code;
+        return code;
+    case GhostscriptProcess::Ending::Signalled:
+        code = GhostscriptCrashed;
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__)
+            << "Ghostscript ended by signal " << GhostscriptProcess::signalName(outcome.signal).constData()
+            << "code: " << code;
+        return code;
+    case GhostscriptProcess::Ending::Unfinished:
+        code = GhostscriptCrashed;
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__)
+            << "Ghostscript ended unfinished, exit status: " << outcome.exitStatus << "code: " << code;
+        return code;
+    case GhostscriptProcess::Ending::OverMemory:
+        code = GhostscriptOverMemory;
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__)
+            << "Ghostscript over its memory bound of bytes: " << bounds.memoryBytes << "code: " << code;
+        return code;
+    case GhostscriptProcess::Ending::OverTime:
+        code = GhostscriptOverTime;
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__)
+            << "Ghostscript over its processor time bound of seconds: " << bounds.cpuSeconds << "code: " << code;
+        return code;
+    }
 
-    int code = gsapi_init_with_args(instance, int(argv.size()), argv.data());
+    const GhostscriptReport& report = outcome.report;
+    code = report.initCode;
     if (code != 0)
         locatedLine(qWarning(), "GSCompressor", "compress", 56) << "Init with args error code: " << code;
-
     // The output is complete only once the interpreter has ended without an error.
-    const int exitCode = gsapi_exit(instance);
-    if (code == 0 && exitCode != 0) {
-        code = exitCode;
+    if (code == 0 && report.exitCode != 0) {
+        code = report.exitCode;
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Exit error code: " << code;
     }
-    gsapi_delete_instance(instance);
 
     // Ghostscript's own code may be 0 after each of these.
-    if (messages.outputWriteFailed()) {
+    if (report.outputWriteFailed) {
         code = OutputNotWritten;
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Output write error, code: " << code;
-    } else if (messages.pageDrawingFailed()) {
+    } else if (report.pageDrawingFailed) {
         code = PageDrawingFailed;
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Page drawing error, code: " << code;
-    } else if (code == 0 && messages.inputUnreadable()) {
+    } else if (code == 0 && report.inputUnreadable) {
         code = InputUnreadable;
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Input not readable, code: " << code;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CompressInterface.h"
+#include "GhostscriptProcess.h"
 #include "Result.h"
 
 #include <QByteArray>
@@ -11,7 +12,8 @@
 
 class PartialOutput;
 
-// Rewrites a PDF with Ghostscript's pdfwrite device, in this process, one instance per run. A run
+// Rewrites a PDF with Ghostscript's pdfwrite device, one instance per run, each in a helper process
+// of its own (GhostscriptProcess): a run that crashes or runs away ends alone. A run
 // either gives a complete output under a free name of the output folder, never larger than the
 // input and protected as the input is, or fails with a code and leaves nothing behind.
 class GSCompressor : public CompressInterface
@@ -42,9 +44,10 @@ private:
     static bool reachStage(const char* stage);
     // The password as the file stores it: the bytes set for it, else the typed text's UTF-8.
     QByteArray passwordBytesFor(const QString& password) const;
-    // One Ghostscript instance from start to end: 0, Ghostscript's code, or ours when its messages
-    // tell of a failure it did not report.
-    int runGhostscript(const QString& input, const QString& outputPath, const QString& password);
+    // One Ghostscript instance from start to end, writing into stage: 0, Ghostscript's code, or
+    // ours when its messages tell of a failure it did not report or its process ended badly.
+    int runGhostscript(const QString& input, const PartialOutput& stage, const QString& password,
+                       const GhostscriptProcess::Bounds& bounds);
     // Leaves a link to (or a copy of) Ghostscript's output in the stage folder, when one is set.
     void keepGhostscriptStage(const PartialOutput& stage) const;
 

@@ -26,6 +26,8 @@ public:
     // A path through which other code (Ghostscript, qpdf) opens this very file; for an unnamed
     // file one below /proc/self/fd, valid while this object lives.
     QString path() const { return m_path; }
+    // The file's open descriptor, -1 before create().
+    int fd() const { return m_fd; }
     qint64 size() const;
 
     // Fills the file with an exact copy of the bytes of source.

@@ -11,6 +11,9 @@ enum ResultCode {
     PageDrawingFailed = -1005,       // Ghostscript could not draw a page completely: its content would be lost
     OutputNotWritten = -1006,        // the output could not be written completely (a full disk, an I/O error)
     OutputFolderNotWritable = -1007, // the output folder exists but this user may not create files in it
+    GhostscriptCrashed = -1008,      // Ghostscript's process ended by a signal, or without finishing its run
+    GhostscriptOverMemory = -1009,   // Ghostscript needed more memory than a run may hold
+    GhostscriptOverTime = -1010,     // Ghostscript needed more processor time than a run may take
 };
 
 // The outcome of one compression: code -1 until the compressor returned, then 0 for success or

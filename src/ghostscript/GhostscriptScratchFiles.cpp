@@ -1,4 +1,12 @@
-#include "GhostscriptScratchFiles.h"
+// Ghostscript's pdfwrite device keeps its work (the document's page streams, images and fonts) in
+// scratch files that it makes with mkstemp in the temporary folder and removes only when the run
+// ends: for the whole run they would carry names there, and a run that is killed or crashes would
+// leave them behind. The helper defines mkstemp and mkstemp64 itself, in place of the C library's
+// for every library it loads: each scratch file Ghostscript asks for ("gs_XXXXXX") is made without
+// a name instead (O_TMPFILE, in the same folder), so nobody else can open it and it is gone with
+// the process, however the process ends. A folder that cannot hold
+// unnamed files gets Ghostscript's usual named file, readable by the owner alone; every other
+// caller gets the C library's function unchanged.
 
 #include <cerrno>
 #include <cstdlib>
@@ -9,15 +17,11 @@
 
 namespace {
 
-thread_local int t_scopes = 0;
-
 constexpr char kScratchPrefix[] = "gs_";
 constexpr size_t kTemplateTail = 6; // the "XXXXXX" that mkstemp fills in
 
 bool isGhostscriptScratch(const char* pathTemplate)
 {
-    if (t_scopes == 0)
-        return false;
     const size_t length = std::strlen(pathTemplate);
     if (length < kTemplateTail || std::strcmp(pathTemplate + length - kTemplateTail, "XXXXXX") != 0)
         return false;
@@ -45,24 +49,10 @@ int unnamedScratchFile(char* pathTemplate)
 
 } // namespace
 
-namespace GhostscriptScratchFiles {
-
-Scope::Scope()
-{
-    ++t_scopes;
-}
-
-Scope::~Scope()
-{
-    --t_scopes;
-}
-
-} // namespace GhostscriptScratchFiles
-
-// Ghostscript makes its scratch files through these two; the definitions in the program take the
+// Ghostscript makes its scratch files through these two; the definitions in the helper take the
 // place of the C library's for every library in the process. Any call that is not Ghostscript's
-// scratch file on a thread inside a Scope is the C library's own (mkostemp with no flags is
-// mkstemp; on 64-bit Linux the 64 variants are the same functions).
+// scratch file is the C library's own (mkostemp with no flags is mkstemp; on 64-bit Linux the 64
+// variants are the same functions).
 extern "C" int mkstemp64(char* pathTemplate)
 {
     const int fd = isGhostscriptScratch(pathTemplate) ? unnamedScratchFile(pathTemplate) : -1;

@@ -2,6 +2,7 @@
 
 #include <ghostscript/iapi.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 
@@ -22,13 +23,13 @@ const char* const kOutputWriteReports[] = {
     "on closing pdfwrite device",
     "/ioerror",
 };
-constexpr int kTailLength = 64; // longer than every report above
+constexpr size_t kTailLength = 64; // longer than every report above
 
 template<size_t N>
-bool containsAny(const QByteArray& window, const char* const (&reports)[N])
+bool containsAny(const std::string& window, const char* const (&reports)[N])
 {
     for (const char* report : reports) {
-        if (window.contains(report))
+        if (window.find(report) != std::string::npos)
             return true;
     }
     return false;
@@ -51,6 +52,8 @@ int GhostscriptMessages::writeOutput(void* handle, const char* text, int length)
 {
     static_cast<GhostscriptMessages*>(handle)->scan(text, length);
     fwrite(text, 1, size_t(length), stdout);
+    // Whatever was said before a crash still reaches the program's output.
+    fflush(stdout);
     return length;
 }
 
@@ -65,9 +68,9 @@ void GhostscriptMessages::scan(const char* text, int length)
 {
     if (length <= 0)
         return;
-    const QByteArray window = m_tail + QByteArray(text, length);
+    const std::string window = m_tail + std::string(text, size_t(length));
     m_inputUnreadable = m_inputUnreadable || containsAny(window, kUnreadableReports);
     m_pageDrawingFailed = m_pageDrawingFailed || containsAny(window, kPageDrawingReports);
     m_outputWriteFailed = m_outputWriteFailed || containsAny(window, kOutputWriteReports);
-    m_tail = window.right(kTailLength);
+    m_tail = window.substr(window.size() - std::min(window.size(), kTailLength));
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QByteArray>
+#include <string>
 
 // Receives one Ghostscript instance's standard output and error, passes them on unchanged to the
-// process's own streams, and watches them for the reports after which Ghostscript may still
-// return success although the output is not what was asked for: the input could not be opened or
-// decrypted (blank pages written), a page could not be drawn completely (its content lost), or
-// the output could not be written (a full disk).
+// process's own streams (which the helper shares with the program), and watches them for the
+// reports after which Ghostscript may still return success although the output is not what was
+// asked for: the input could not be opened or decrypted (blank pages written), a page could not
+// be drawn completely (its content lost), or the output could not be written (a full disk).
 class GhostscriptMessages
 {
 public:
@@ -23,7 +23,7 @@ private:
     static int writeError(void* handle, const char* text, int length);
     void scan(const char* text, int length);
 
-    QByteArray m_tail; // the end of what came before, so a report split across writes is found
+    std::string m_tail; // the end of what came before, so a report split across writes is found
     bool m_inputUnreadable = false;
     bool m_pageDrawingFailed = false;
     bool m_outputWriteFailed = false;
