@@ -219,29 +219,29 @@ int GSCompressor::runGhostscript(const QString& input, const PartialOutput& stag
         break;
     case GhostscriptProcess::Ending::NotStarted:
         code = GhostscriptCrashed;
-        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__)
-            << "Ghostscript not started, errno: " << outcome.error << "code: " << code;
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__).nospace()
+            << "Ghostscript not started (errno " << outcome.error << "), code: " << code;
         return code;
     case GhostscriptProcess::Ending::Signalled:
         code = GhostscriptCrashed;
-        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__)
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__).nospace()
             << "Ghostscript ended by signal " << GhostscriptProcess::signalName(outcome.signal).constData()
-            << "code: " << code;
+            << ", code: " << code;
         return code;
     case GhostscriptProcess::Ending::Unfinished:
         code = GhostscriptCrashed;
-        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__)
-            << "Ghostscript ended unfinished, exit status: " << outcome.exitStatus << "code: " << code;
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__).nospace()
+            << "Ghostscript ended unfinished with exit status " << outcome.exitStatus << ", code: " << code;
         return code;
     case GhostscriptProcess::Ending::OverMemory:
         code = GhostscriptOverMemory;
-        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__)
-            << "Ghostscript over its memory bound of bytes: " << bounds.memoryBytes << "code: " << code;
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__).nospace()
+            << "Ghostscript over its memory bound of " << bounds.memoryBytes << " bytes, code: " << code;
         return code;
     case GhostscriptProcess::Ending::OverTime:
         code = GhostscriptOverTime;
-        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__)
-            << "Ghostscript over its processor time bound of seconds: " << bounds.cpuSeconds << "code: " << code;
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__).nospace()
+            << "Ghostscript over its processor time bound of " << bounds.cpuSeconds << " s, code: " << code;
         return code;
     }
 

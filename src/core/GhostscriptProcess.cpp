@@ -247,7 +247,6 @@ GhostscriptProcess::Outcome GhostscriptProcess::run(const QList<QByteArray>& arg
     outcome.error = ::posix_spawn(&pid, helper.constData(), actions.get(), attributes.get(), argv, environ);
     if (outcome.error != 0)
         return outcome;
-    outcome.error = 0;
     theirs.reset();
 
     // A helper that is gone already shows below, when it is reaped.
@@ -256,7 +255,8 @@ GhostscriptProcess::Outcome GhostscriptProcess::run(const QList<QByteArray>& arg
     // With a descriptor for the helper its end wakes the wait at once; without (kernels before
     // 5.3), the wait looks every kWatchMs.
     const Descriptor helperFd(int(::syscall(SYS_pidfd_open, pid, 0)));
-    Ending killedFor = Ending::Finished;
+    bool quitting = false;
+    bool overMemory = false;
     int status = 0;
     rusage usage{};
     for (;;) {
@@ -266,17 +266,15 @@ GhostscriptProcess::Outcome GhostscriptProcess::run(const QList<QByteArray>& arg
         if (reaped == pid)
             break;
         if (reaped < 0 && errno != EINTR) {
-            // Reaped by someone else: its ending is unknown, so it counts as unfinished.
+            // Reaped by someone else: how it ended is not known, so it counts as unfinished.
             status = W_EXITCODE(255, 0);
             break;
         }
-        if (killedFor != Ending::Finished)
-            continue;
-        if (s_ending)
-            killedFor = Ending::NotStarted;
-        else if (bounds.memoryBytes > 0 && memoryOf(pid) > bounds.memoryBytes)
-            killedFor = Ending::OverMemory;
-        if (killedFor != Ending::Finished)
+        if (quitting || overMemory)
+            continue; // killed already
+        quitting = s_ending;
+        overMemory = !quitting && bounds.memoryBytes > 0 && memoryOf(pid) > bounds.memoryBytes;
+        if (quitting || overMemory)
             ::kill(pid, SIGKILL);
     }
 
@@ -284,9 +282,7 @@ GhostscriptProcess::Outcome GhostscriptProcess::run(const QList<QByteArray>& arg
         outcome.signal = WTERMSIG(status);
         const bool overTime = outcome.signal == SIGXCPU
             || (outcome.signal == SIGKILL && bounds.cpuSeconds > 0 && cpuSecondsOf(usage) >= bounds.cpuSeconds);
-        outcome.ending = killedFor == Ending::OverMemory ? Ending::OverMemory
-                       : overTime                       ? Ending::OverTime
-                                                        : Ending::Signalled;
+        outcome.ending = overMemory ? Ending::OverMemory : overTime ? Ending::OverTime : Ending::Signalled;
         return outcome;
     }
     outcome.exitStatus = WEXITSTATUS(status);

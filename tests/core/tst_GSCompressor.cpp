@@ -1,9 +1,11 @@
 #include "CompressFunction.h"
 #include "FileMode.h"
 #include "GSCompressor.h"
+#include "HelperProcesses.h"
 #include "MessageCapture.h"
 #include "PartialOutput.h"
 #include "PdfFixtures.h"
+#include "ScopedTmpDir.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -100,31 +102,6 @@ public:
 
 private:
     mode_t m_previous;
-};
-
-// Ghostscript's temporary folder for the life of this object.
-class ScopedTmpDir
-{
-public:
-    explicit ScopedTmpDir(const QString& folder)
-        : m_previous(qgetenv("TMPDIR"))
-        , m_wasSet(qEnvironmentVariableIsSet("TMPDIR"))
-    {
-        qputenv("TMPDIR", QFile::encodeName(folder));
-    }
-    ~ScopedTmpDir()
-    {
-        if (m_wasSet)
-            qputenv("TMPDIR", m_previous);
-        else
-            qunsetenv("TMPDIR");
-    }
-    ScopedTmpDir(const ScopedTmpDir&) = delete;
-    ScopedTmpDir& operator=(const ScopedTmpDir&) = delete;
-
-private:
-    QByteArray m_previous;
-    bool m_wasSet;
 };
 
 // The files a process holds open below folder, as the kernel names them (an unnamed file shows as
@@ -555,6 +532,7 @@ void tst_GSCompressor::killedRunLeavesNothing()
     environment.insert(QStringLiteral("TMPDIR"), scratch);
     child.setProcessEnvironment(environment);
     const bool timed = kill.at(0).isDigit();
+    QList<qint64> helpers;
     child.start(QCoreApplication::applicationFilePath(),
                 {QString::fromLatin1(kChildOption), inputPath, out, timed ? QStringLiteral("-") : kill,
                  hidden ? QStringLiteral("hidden") : QStringLiteral("unnamed"), password});
@@ -564,10 +542,16 @@ void tst_GSCompressor::killedRunLeavesNothing()
                                  30000);
         QTest::qWait(kill.toInt());
         QVERIFY2(child.state() == QProcess::Running, "the run ended before it was killed: the input is too small");
+        helpers = HelperProcesses::of(child.processId());
         child.kill();
     }
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit); // killed, not ended
+    // Ghostscript's helper ends with the program.
+    if (kill.toInt() > 0)
+        QVERIFY2(!helpers.isEmpty(), "no helper was running when the program was killed");
+    for (qint64 helper : helpers)
+        QTRY_VERIFY_WITH_TIMEOUT(HelperProcesses::ended(helper), 5000);
 
     // Nothing of the document is left under any name, Ghostscript's scratch files included; where
     // the stages have hidden names, only those, for the owner alone.

@@ -1,0 +1,343 @@
+#include "CompressFunction.h"
+#include "GhostscriptProcess.h"
+#include "HelperProcesses.h"
+#include "MessageCapture.h"
+#include "PdfFixtures.h"
+#include "ScopedTmpDir.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <thread>
+#include <unistd.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+// The test program started with this option quits in the middle of a run (see quitInChild).
+const char* const kQuitOption = "--quit-during-run";
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Bounds in force for the life of this object.
+class ScopedBounds
+{
+public:
+    explicit ScopedBounds(const GhostscriptProcess::Bounds& bounds) { GhostscriptProcess::setBoundsOverride(bounds); }
+    ~ScopedBounds() { GhostscriptProcess::setBoundsOverride({}); }
+    ScopedBounds(const ScopedBounds&) = delete;
+    ScopedBounds& operator=(const ScopedBounds&) = delete;
+};
+
+// One compression on a thread of its own, so that the test can act while it runs.
+class BackgroundRun
+{
+public:
+    BackgroundRun(const QString& input, const QString& out, const QString& password = QString())
+        : m_thread([this, input, out, password] {
+            CompressFunction function;
+            function.setLevel({MediumCompression, 5});
+            m_result = function.compress(input, out, password);
+            m_done = true;
+        })
+    {
+    }
+    ~BackgroundRun() { finish(); }
+    BackgroundRun(const BackgroundRun&) = delete;
+    BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+    bool done() const { return m_done; }
+    Result finish()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_result;
+    }
+
+private:
+    Result m_result;
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+// The helper this process runs now, once it has started (-1 after ten seconds without one).
+qint64 waitForHelper(const BackgroundRun& run)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!run.done() && waited.elapsed() < 10000) {
+        const QList<qint64> helpers = HelperProcesses::of(::getpid());
+        if (!helpers.isEmpty())
+            return helpers.first();
+        QThread::msleep(2);
+    }
+    return -1;
+}
+
+// The whole memory of this process, once the allocator has handed back what it can.
+struct MemoryInUse
+{
+    qint64 heapBytes = 0;
+    qint64 residentBytes = 0;
+};
+
+MemoryInUse memoryInUse()
+{
+    MemoryInUse memory;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+    memory.heapBytes = qint64(mallinfo2().uordblks);
+#endif
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                memory.residentBytes = line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+        }
+    }
+    return memory;
+}
+
+} // namespace
+
+class tst_GhostscriptProcess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void helperEndedBySignalFailsItsRunAlone_data();
+    void helperEndedBySignalFailsItsRunAlone();
+    void boundsEndTheRun_data();
+    void boundsEndTheRun();
+    void passwordOnNoCommandLine();
+    void memoryStaysFlatOverManyFiles();
+    void quittingEndsRunningHelpers();
+
+private:
+    QTemporaryDir m_tmp;
+    QString m_imagePdf;    // 2 pages of large images
+    QString m_bigImagePdf; // 8 pages of large images: a run that takes a while
+    QString m_textPdf;     // 20 pages of text
+};
+
+void tst_GhostscriptProcess::initTestCase()
+{
+    QVERIFY(m_tmp.isValid());
+    m_imagePdf = m_tmp.filePath(QStringLiteral("photos.pdf"));
+    m_bigImagePdf = m_tmp.filePath(QStringLiteral("album.pdf"));
+    m_textPdf = m_tmp.filePath(QStringLiteral("report.pdf"));
+    QVERIFY(PdfFixtures::makeImagePdf(m_imagePdf, 2));
+    QVERIFY(PdfFixtures::makeImagePdf(m_bigImagePdf, 8));
+    QVERIFY(PdfFixtures::makeTextPdf(m_textPdf, 20));
+}
+
+void tst_GhostscriptProcess::helperEndedBySignalFailsItsRunAlone_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("a crash (SIGSEGV)") << SIGSEGV;
+    QTest::newRow("an abort (SIGABRT)") << SIGABRT;
+    QTest::newRow("killed (SIGKILL)") << SIGKILL;
+    QTest::newRow("asked to end (SIGTERM)") << SIGTERM;
+}
+
+void tst_GhostscriptProcess::helperEndedBySignalFailsItsRunAlone()
+{
+    QFETCH(int, signal);
+
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QString scratch = dir.filePath(QStringLiteral("scratch"));
+    QVERIFY(QDir().mkpath(out));
+    QVERIFY(QDir().mkpath(scratch));
+    const ScopedTmpDir tmpDir(scratch);
+    const MessageCapture log;
+
+    BackgroundRun run(m_bigImagePdf, out);
+    const qint64 helper = waitForHelper(run);
+    QVERIFY2(helper > 0, "no helper was seen running");
+    QThread::msleep(300); // well inside Ghostscript's work
+    QVERIFY2(!run.done(), "the run ended before its helper was ended: the input is too small");
+    QCOMPARE(::kill(pid_t(helper), signal), 0);
+
+    QCOMPARE(run.finish().code, int(GhostscriptCrashed));
+    const QByteArray name = GhostscriptProcess::signalName(signal);
+    QVERIFY2(!log.matching(QStringLiteral("Ghostscript ended by signal %1, code: -1008").arg(QLatin1String(name))).isEmpty(),
+             qPrintable(log.messages().join(QLatin1Char('\n'))));
+    QVERIFY(HelperProcesses::ended(helper));
+    QCOMPARE(entriesOf(out), QStringList());
+    QCOMPARE(entriesOf(scratch), QStringList());
+
+    // The program goes on: the next file is compressed as always.
+    CompressFunction next;
+    next.setLevel({HighCompression, 5});
+    const Result result = next.compress(m_imagePdf, out, QString());
+    QCOMPARE(result.code, 0);
+    QCOMPARE(entriesOf(out), QStringList{QStringLiteral("photos.pdf")});
+    QCOMPARE(entriesOf(scratch), QStringList());
+}
+
+void tst_GhostscriptProcess::boundsEndTheRun_data()
+{
+    QTest::addColumn<qint64>("memoryBytes");
+    QTest::addColumn<qint64>("cpuSeconds");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("logLine");
+
+    // Ghostscript alone holds more than 16 MiB, and the long file takes it more than a second.
+    QTest::newRow("memory bound") << qint64(16) * 1024 * 1024 << qint64(0) << int(GhostscriptOverMemory)
+                                  << "Ghostscript over its memory bound";
+    QTest::newRow("processor time bound") << qint64(0) << qint64(1) << int(GhostscriptOverTime)
+                                          << "Ghostscript over its processor time bound";
+}
+
+void tst_GhostscriptProcess::boundsEndTheRun()
+{
+    QFETCH(qint64, memoryBytes);
+    QFETCH(qint64, cpuSeconds);
+    QFETCH(int, code);
+    QFETCH(QString, logLine);
+
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QString scratch = dir.filePath(QStringLiteral("scratch"));
+    QVERIFY(QDir().mkpath(scratch));
+    const ScopedTmpDir tmpDir(scratch);
+    const MessageCapture log;
+    {
+        const ScopedBounds bounds({memoryBytes, cpuSeconds});
+        CompressFunction function;
+        function.setLevel({LowCompression, 5});
+        QCOMPARE(function.compress(m_bigImagePdf, out, QString()).code, code);
+    }
+    QVERIFY(!log.matching(logLine).isEmpty());
+    QCOMPARE(HelperProcesses::of(::getpid()), QList<qint64>());
+    QCOMPARE(entriesOf(out), QStringList());
+    QCOMPARE(entriesOf(scratch), QStringList());
+}
+
+void tst_GhostscriptProcess::passwordOnNoCommandLine()
+{
+    const QByteArray password = "Pv-7c1e9-open-sesame";
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("locked.pdf"));
+    QVERIFY(PdfFixtures::encryptCopy(m_bigImagePdf, input, QString::fromLatin1(password)));
+    const QString out = dir.filePath(QStringLiteral("out"));
+
+    // Every process's command line, and the helpers' environments, while the run goes on: all of
+    // them are readable by every user of the machine.
+    BackgroundRun run(input, out, QString::fromLatin1(password));
+    QStringList exposed;
+    int helpersSeen = 0;
+    while (!run.done()) {
+        const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& pid : processes) {
+            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(password))
+                exposed << cmdline.fileName();
+        }
+        for (qint64 helper : HelperProcesses::of(::getpid())) {
+            ++helpersSeen;
+            QFile environment(QStringLiteral("/proc/%1/environ").arg(helper));
+            if (environment.open(QIODevice::ReadOnly) && environment.readAll().contains(password))
+                exposed << environment.fileName();
+        }
+    }
+    QCOMPARE(run.finish().code, 0);
+    QVERIFY2(helpersSeen > 0, "no helper was seen running");
+    exposed.removeDuplicates();
+    QCOMPARE(exposed, QStringList());
+    QVERIFY(PdfFixtures::encryptionFacts(dir.filePath(QStringLiteral("out/locked.pdf")), password).opens);
+}
+
+void tst_GhostscriptProcess::memoryStaysFlatOverManyFiles()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's allocator keeps freed memory on purpose");
+#endif
+    QTemporaryDir dir;
+    CompressFunction function;
+    function.setLevel({MediumCompression, 5});
+    // Twenty runs of twenty pages: Ghostscript's colour profiles, which it never frees, came to
+    // half a mebibyte a run when it ran in this process.
+    QCOMPARE(function.compress(m_textPdf, dir.filePath(QStringLiteral("first")), QString()).code, 0);
+    const MemoryInUse before = memoryInUse();
+    for (int run = 0; run < 20; ++run)
+        QCOMPARE(function.compress(m_textPdf, dir.filePath(QString::number(run)), QString()).code, 0);
+    const MemoryInUse after = memoryInUse();
+    const qint64 allowed = 2 * 1024 * 1024;
+    QVERIFY2(after.heapBytes - before.heapBytes < allowed,
+             qPrintable(QStringLiteral("heap %1 -> %2").arg(before.heapBytes).arg(after.heapBytes)));
+    QVERIFY2(after.residentBytes - before.residentBytes < allowed,
+             qPrintable(QStringLiteral("resident %1 -> %2").arg(before.residentBytes).arg(after.residentBytes)));
+}
+
+void tst_GhostscriptProcess::quittingEndsRunningHelpers()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kQuitOption), m_bigImagePdf, out});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray said = child.readAllStandardOutput().trimmed();
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, said.constData());
+    QCOMPARE(entriesOf(out), QStringList());
+}
+
+// Starts a long run, quits while its helper works, then tries another run: the running one ends
+// at once and the later one starts no helper. Says what went wrong on standard output.
+static int quitInChild(char* argv[])
+{
+    const QString input = QFile::decodeName(argv[2]);
+    const QString out = QFile::decodeName(argv[3]);
+    BackgroundRun run(input, out);
+    const qint64 helper = waitForHelper(run);
+    if (helper < 0 || run.done()) {
+        printf("no helper was seen running\n");
+        return 1;
+    }
+    QElapsedTimer ending;
+    ending.start();
+    GhostscriptProcess::endAll();
+    const int code = run.finish().code;
+    const qint64 endedAfterMs = ending.elapsed();
+    if (code != GhostscriptCrashed || endedAfterMs > 1000 || !HelperProcesses::ended(helper)) {
+        printf("the running helper went on: code %d after %lld ms\n", code, endedAfterMs);
+        return 1;
+    }
+    BackgroundRun later(input, out);
+    QThread::msleep(100);
+    const bool started = !HelperProcesses::of(::getpid()).isEmpty();
+    if (later.finish().code != GhostscriptCrashed || started) {
+        printf("a run after quitting started Ghostscript\n");
+        return 1;
+    }
+    return 0;
+}
+
+int main(int argc, char* argv[])
+{
+    if (argc == 4 && std::strcmp(argv[1], kQuitOption) == 0)
+        return quitInChild(argv);
+    QGuiApplication app(argc, argv);
+    tst_GhostscriptProcess test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_GhostscriptProcess.moc"
