@@ -81,6 +81,16 @@ GhostscriptReport runGhostscript(GhostscriptJob& job)
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// In the sanitized build: a crash inside Ghostscript (a library built without the sanitizer) ends
+// the helper by its signal, as in every other build, so that the program sees and reports it the
+// same way. The sanitizer's checks of the helper's own memory use are untouched.
+extern "C" const char* __asan_default_options()
+{
+    return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     long long jobFd = 0;
