@@ -45,8 +45,9 @@ private:
     // One Ghostscript instance from start to end: 0, Ghostscript's code, or ours when its messages
     // tell of a failure it did not report.
     int runGhostscript(const QString& input, const QString& outputPath, const QString& password);
-    // Leaves a link to (or a copy of) Ghostscript's output in the stage folder, when one is set.
-    void keepGhostscriptStage(const PartialOutput& stage) const;
+    // Leaves a link to (or a copy of) Ghostscript's output in the stage folder, when one is set,
+    // under the input's name.
+    void keepGhostscriptStage(const PartialOutput& stage, const QString& inputName) const;
 
     static std::atomic<StageObserver> s_stageObserver;
 };

@@ -1,7 +1,12 @@
 #include "OutputFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 bool OutputFolder::isAbsoluteFolderPath(const QString& folder)
 {
@@ -14,4 +19,23 @@ bool OutputFolder::prepare(const QString& folder)
         return false;
     QDir().mkpath(folder);
     return QFileInfo(folder).isDir();
+}
+
+OutputFolder::OutputFolder(const QString& path)
+    : m_path(path)
+    , m_fd(::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
+{
+}
+
+OutputFolder::~OutputFolder()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool OutputFolder::isRemoved() const
+{
+    // A removed folder keeps its inode while it is open, with no link left to it.
+    struct stat status;
+    return m_fd >= 0 && ::fstat(m_fd, &status) == 0 && status.st_nlink == 0;
 }
