@@ -1,6 +1,7 @@
 #include "CompressFunction.h"
 #include "FileMode.h"
 #include "GSCompressor.h"
+#include "HiddenStages.h"
 #include "MessageCapture.h"
 #include "PartialOutput.h"
 #include "PdfFixtures.h"
@@ -105,16 +106,6 @@ private:
 };
 
 StageHook::Action StageHook::s_action;
-
-// Stages written under hidden names, as on a file system without unnamed files, while it lives.
-class HiddenStages
-{
-public:
-    explicit HiddenStages(bool hidden) { PartialOutput::setUnnamedFilesAllowed(!hidden); }
-    ~HiddenStages() { PartialOutput::setUnnamedFilesAllowed(true); }
-    HiddenStages(const HiddenStages&) = delete;
-    HiddenStages& operator=(const HiddenStages&) = delete;
-};
 
 class ScopedUmask
 {
@@ -929,7 +920,7 @@ void tst_GSCompressor::nameIsChosenBeforeGhostscriptRuns()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("in")));
     const QString inputPath = dir.filePath(QStringLiteral("in/") + input);
-    QVERIFY(QFile::copy(m_imagePdf, inputPath));
+    QVERIFY(QFile::copy(m_textPdf, inputPath));
     const QString out = dir.filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(out));
     for (const QString& entry : existing) {
@@ -940,7 +931,7 @@ void tst_GSCompressor::nameIsChosenBeforeGhostscriptRuns()
 
     const HiddenStages stages(hidden);
     CompressFunction function;
-    function.setLevel({HighCompression, 5});
+    function.setLevel({LowCompression, 5});
     QByteArrayList reached;
     QString nameAfterGhostscript;
     bool changed = meanwhile.isEmpty();
@@ -970,7 +961,7 @@ void tst_GSCompressor::nameIsChosenBeforeGhostscriptRuns()
     QCOMPARE(nameAfterGhostscript, chosen);
     QCOMPARE(function.getCompressedName(), final);
     QCOMPARE(result.outputPath, out + QLatin1Char('/') + final);
-    QCOMPARE(PdfFixtures::pageCount(result.outputPath), 2);
+    QCOMPARE(PdfFixtures::pageCount(result.outputPath), 3);
     if (meanwhile == QLatin1String("take"))
         QCOMPARE(contentOf(out + QLatin1Char('/') + chosen), QByteArray("taken meanwhile"));
     QStringList expected = existing;
