@@ -1,8 +1,8 @@
 #include "CommonUtils.h"
 
-#include <QDir>
+#include "OutputFolder.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTextBoundaryFinder>
@@ -29,13 +29,8 @@ bool taken(int folderFd, const QString& name)
 
 bool CommonUtils::duplicateFilenameHandle(const QString& dir, QString& name, int n)
 {
-    QDir().mkpath(dir);
-    const int folderFd = ::open(QFile::encodeName(dir).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0)
-        return false;
-    const bool found = duplicateFilenameHandle(folderFd, name, n);
-    ::close(folderFd);
-    return found;
+    const OutputFolder folder(dir);
+    return folder.isOpen() && duplicateFilenameHandle(folder.fd(), name, n);
 }
 
 bool CommonUtils::duplicateFilenameHandle(int folderFd, QString& name, int& number)

@@ -130,7 +130,9 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
 {
     const QString inputName = QFileInfo(input).fileName();
     m_outputFileName = inputName;
-    if (!OutputFolder::prepare(outputDir)) {
+    // The folder the run begins with, held open: the output lands there wherever it is moved.
+    const auto folder = std::make_shared<const OutputFolder>(outputDir);
+    if (!folder->isOpen()) {
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__)
             << "Output folder refused, code: " << OutputFolderInvalid << outputDir;
         return OutputFolderInvalid;
@@ -152,13 +154,6 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
         return InputHasNoPages;
     }
 
-    // From here on the folder is the one open now, wherever it is moved during the run.
-    const auto folder = std::make_shared<const OutputFolder>(outputDir);
-    if (!folder->isOpen()) {
-        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__)
-            << "Output folder refused, code: " << OutputFolderInvalid << outputDir;
-        return OutputFolderInvalid;
-    }
     // The name is known before the work begins: a name that cannot be given fails the run now.
     int nameNumber = 0;
     if (!CommonUtils::duplicateFilenameHandle(folder->fd(), m_outputFileName, nameNumber)) {

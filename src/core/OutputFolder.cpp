@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,18 +12,13 @@ bool OutputFolder::isAbsoluteFolderPath(const QString& folder)
     return folder.startsWith(QLatin1Char('/')) && !folder.contains(QChar(0));
 }
 
-bool OutputFolder::prepare(const QString& folder)
-{
-    if (!isAbsoluteFolderPath(folder))
-        return false;
-    QDir().mkpath(folder);
-    return QFileInfo(folder).isDir();
-}
-
 OutputFolder::OutputFolder(const QString& path)
     : m_path(path)
-    , m_fd(::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
 {
+    if (!isAbsoluteFolderPath(path))
+        return;
+    QDir().mkpath(path);
+    m_fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 OutputFolder::~OutputFolder()

@@ -5,9 +5,9 @@
 // An output folder. What may serve as one: an absolute path to a folder, nothing else. Ghostscript
 // reads an output name that begins with "|" or "%" as a pipe or a device, and one that begins with
 // "-" as an option; an absolute path begins with "/" and so can never be taken for either.
-// An object is the folder of one run, held open from the run's first stage to its end: every stage
-// and the output's name are made relative to it, so the output lands in the folder the run began
-// with, wherever that has been moved meanwhile and whatever now stands at its path.
+// An object is the folder of one run, held open from the run's start to its end: every stage and
+// the output's name are made relative to it, so the output lands in the folder the run began with,
+// wherever that has been moved meanwhile and whatever now stands at its path.
 class OutputFolder
 {
 public:
@@ -15,11 +15,8 @@ public:
     // resource paths (":/...") and text with a NUL character.
     static bool isAbsoluteFolderPath(const QString& folder);
 
-    // True when folder is an absolute folder path and, created with its parents if missing, is a
-    // folder now.
-    static bool prepare(const QString& folder);
-
-    // Opens the folder now at path; isOpen() tells whether that worked.
+    // Makes the folder at path, with its parents, when it is missing, and opens it. isOpen() is
+    // false when path is not an absolute folder path or no folder can be had there.
     explicit OutputFolder(const QString& path);
     ~OutputFolder();
     OutputFolder(const OutputFolder&) = delete;
