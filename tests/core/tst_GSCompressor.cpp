@@ -1025,7 +1025,9 @@ void tst_GSCompressor::outputLandsInTheFolderTheRunBeganWith()
 
     const HiddenStages stages(hidden);
     bool changed = false;
+    QByteArrayList reachedStages;
     const StageHook hook([&](const QByteArray& reached) {
+        reachedStages << reached;
         if (reached != stage)
             return;
         if (change == QLatin1String("renamed")) {
@@ -1053,7 +1055,9 @@ void tst_GSCompressor::outputLandsInTheFolderTheRunBeganWith()
         QVERIFY(!QFileInfo::exists(moved)); // nothing left anywhere
         return;
     }
-    // The output, alone, where the run began.
+    // The output, alone, where the run began; made after the change where the row says so.
+    if (stage == "ghostscript")
+        QVERIFY(reachedStages.contains(input == QLatin1String("grows") ? "copy" : "encryption"));
     QCOMPARE(entriesOf(moved), QStringList{QStringLiteral("document.pdf")});
     const QString output = moved + QStringLiteral("/document.pdf");
     QCOMPARE(PdfFixtures::encryptionFacts(output, passwordOf(input).toUtf8()).pages, 2);
