@@ -1,46 +1,82 @@
 #include "CommonUtils.h"
 
-#include <QDir>
+#include "OutputFolder.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QTextBoundaryFinder>
 
+#include <climits>
 #include <cmath>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// Whether an entry of that name is in dir, asked of the file system itself: unlike a listing this
-// sees hidden entries and dangling links, and names the volume takes as equal.
-bool taken(const QString& dir, const QString& name)
+constexpr int kDefaultMaxNameBytes = 255;
+
+// Whether an entry of that name is in the folder, asked of the file system itself: unlike a
+// listing this sees hidden entries and dangling links, and names the volume takes as equal.
+bool taken(int folderFd, const QString& name)
 {
     struct stat entry;
-    return ::lstat(QFile::encodeName(dir + QLatin1Char('/') + name).constData(), &entry) == 0;
+    return ::fstatat(folderFd, QFile::encodeName(name).constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 } // namespace
 
 bool CommonUtils::duplicateFilenameHandle(const QString& dir, QString& name, int n)
 {
+    const OutputFolder folder(dir);
+    return folder.isOpen() && duplicateFilenameHandle(folder.fd(), name, n);
+}
+
+bool CommonUtils::duplicateFilenameHandle(int folderFd, QString& name, int& number)
+{
     static QMutex mutex;
     const QMutexLocker lock(&mutex);
-
-    if (n == 0)
-        QDir().mkpath(dir);
-    if (!QFileInfo(dir).isDir())
-        return false;
 
     // Only the last "." separates the suffix: a.b.pdf -> a.b_1.pdf, REPORT.PDF -> REPORT_1.PDF.
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString base = dot < 0 ? name : name.left(dot);
     const QString suffix = dot < 0 ? QString() : name.mid(dot);
+    const int maxBytes = maxNameBytes(folderFd);
 
-    QString candidate = name;
-    for (int k = n + 1; taken(dir, candidate); ++k)
-        candidate = base + QStringLiteral("_%1").arg(k) + suffix;
-    name = candidate;
-    return true;
+    for (int k = number;; ++k) {
+        const QString tail = k == 0 ? suffix : QStringLiteral("_%1").arg(k) + suffix;
+        const QString candidate = fitName(base, tail, maxBytes);
+        if (candidate.isEmpty())
+            return false; // a longer number fits no better
+        if (!taken(folderFd, candidate)) {
+            name = candidate;
+            number = k;
+            return true;
+        }
+    }
+}
+
+int CommonUtils::maxNameBytes(int folderFd)
+{
+    const long max = ::fpathconf(folderFd, _PC_NAME_MAX);
+    return max > 0 ? int(qMin(max, long(INT_MAX))) : kDefaultMaxNameBytes;
+}
+
+QString CommonUtils::fitName(const QString& head, const QString& tail, int maxBytes)
+{
+    // Measured whole, as the file system will store it: in UTF-8 a character takes one to four
+    // bytes.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, head);
+    characters.toEnd();
+    for (int end = head.size(); end >= 0; end = characters.toPreviousBoundary()) {
+        const QString name = head.left(end) + tail;
+        if (QFile::encodeName(name).size() <= maxBytes)
+            return name;
+        if (end == 0)
+            break;
+    }
+    return QString();
 }
 
 double CommonUtils::getNonRoundingNumber(double v, int d)

@@ -1,5 +1,6 @@
 #include "GSCompressor.h"
 
+#include "CommonUtils.h"
 #include "GhostscriptInputCheck.h"
 #include "GhostscriptProcess.h"
 #include "LocatedLine.h"
@@ -123,8 +124,11 @@ QList<QByteArray> GSCompressor::generateGhostscriptArgs(int customLevel, const Q
 
 int GSCompressor::compress(const QString& input, const QString& outputDir, const QString& password)
 {
-    m_outputFileName = QFileInfo(input).fileName();
-    if (!OutputFolder::prepare(outputDir)) {
+    const QString inputName = QFileInfo(input).fileName();
+    m_outputFileName = inputName;
+    // The folder the run begins with, held open: the output lands there wherever it is moved.
+    const auto folder = std::make_shared<const OutputFolder>(outputDir);
+    if (!folder->isOpen()) {
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__)
             << "Output folder refused, code: " << OutputFolderInvalid << outputDir;
         return OutputFolderInvalid;
@@ -146,12 +150,24 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
         return InputHasNoPages;
     }
 
+    // The name is known before the work begins: a name that cannot be given fails the run now.
+    int nameNumber = 0;
+    if (!CommonUtils::duplicateFilenameHandle(folder->fd(), m_outputFileName, nameNumber)) {
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Output not written, code: " << OutputNotWritten;
+        return OutputNotWritten;
+    }
+    // A stage that cannot be made or named: the folder removed meanwhile has its own code.
+    const auto stageFailure = [&folder](int error) -> int {
+        if (folder->isRemoved())
+            return OutputFolderInvalid;
+        return error == EACCES || error == EPERM || error == EROFS ? OutputFolderNotWritable : OutputNotWritten;
+    };
+
     // Every stage is written without a name (or under a hidden one): only a complete output gets
     // the real name.
-    auto output = std::make_unique<PartialOutput>(outputDir, m_outputFileName);
+    auto output = std::make_unique<PartialOutput>(folder, inputName);
     if (!output->create()) {
-        const int error = output->error();
-        const int code = error == EACCES || error == EPERM || error == EROFS ? OutputFolderNotWritable : OutputNotWritten;
+        const int code = stageFailure(output->error());
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Output folder not writable, code: " << code;
         return code;
     }
@@ -159,7 +175,7 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
     const GhostscriptProcess::Bounds bounds = GhostscriptProcess::boundsFor(inputReport.pageCount, QFileInfo(inputPath).size());
     int code = runGhostscript(inputPath, *output, password, bounds);
     if (code == 0) {
-        keepGhostscriptStage(*output);
+        keepGhostscriptStage(*output, inputName);
         reachStage("ghostscript");
         code = checkOutputPages(output->path(), inputPath, passwordBytes, inputReport);
         if (code != 0)
@@ -168,12 +184,12 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
     }
     if (code == 0 && inputReport.encrypted) {
         // Ghostscript writes without encryption: the output takes the input's protection.
-        auto encrypted = std::make_unique<PartialOutput>(outputDir, m_outputFileName);
+        auto encrypted = std::make_unique<PartialOutput>(folder, inputName);
         if (encrypted->create() && OutputEncryption::copy(inputPath, passwordBytes, output->path(), encrypted->path())) {
             reachStage("encryption");
             output = std::move(encrypted); // the decrypted stage goes at once
         } else {
-            code = OutputNotWritten;
+            code = stageFailure(0);
             locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Output not encrypted, code: " << code;
         }
     }
@@ -181,22 +197,22 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
     if (code == 0 && output->size() >= inputSize) {
         // A compressor that hands back a bigger file has failed at its one task: keep the input.
         const qint64 compressedSize = output->size();
-        auto copy = std::make_unique<PartialOutput>(outputDir, m_outputFileName);
+        auto copy = std::make_unique<PartialOutput>(folder, inputName);
         if (copy->create() && copy->copyFrom(inputPath)) {
             reachStage("copy");
             output = std::move(copy);
             locatedLine(qInfo(), "GSCompressor", "compress", __LINE__)
                 << "Output not smaller than the input, the input's bytes are kept: " << compressedSize << inputSize;
         } else {
-            code = OutputNotWritten;
+            code = stageFailure(0);
             locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Input copy not written, code: " << code;
         }
     }
     QString finalName;
     const qint64 writtenSize = code == 0 ? output->size() : 0;
     if (code == 0 && !(output->takePermissionsOf(inputPath) && output->sync() && reachStage("publish")
-                       && output->publish(finalName))) {
-        code = OutputNotWritten;
+                       && output->publish(nameNumber, finalName))) {
+        code = stageFailure(0);
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Output not written, code: " << code;
     }
     if (code != 0)
@@ -269,10 +285,10 @@ int GSCompressor::runGhostscript(const QString& input, const PartialOutput& stag
     return code;
 }
 
-void GSCompressor::keepGhostscriptStage(const PartialOutput& stage) const
+void GSCompressor::keepGhostscriptStage(const PartialOutput& stage, const QString& inputName) const
 {
     if (m_ghostscriptStageFolder.isEmpty())
         return;
     QDir().mkpath(m_ghostscriptStageFolder);
-    stage.keepCopyAt(m_ghostscriptStageFolder + QLatin1Char('/') + m_outputFileName);
+    stage.keepCopyAt(m_ghostscriptStageFolder + QLatin1Char('/') + inputName);
 }

@@ -48,8 +48,9 @@ private:
     // ours when its messages tell of a failure it did not report or its process ended badly.
     int runGhostscript(const QString& input, const PartialOutput& stage, const QString& password,
                        const GhostscriptProcess::Bounds& bounds);
-    // Leaves a link to (or a copy of) Ghostscript's output in the stage folder, when one is set.
-    void keepGhostscriptStage(const PartialOutput& stage) const;
+    // Leaves a link to (or a copy of) Ghostscript's output in the stage folder, when one is set,
+    // under the input's name.
+    void keepGhostscriptStage(const PartialOutput& stage, const QString& inputName) const;
 
     static std::atomic<StageObserver> s_stageObserver;
 };

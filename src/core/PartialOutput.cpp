@@ -2,6 +2,7 @@
 
 #include "CommonUtils.h"
 #include "LocatedLine.h"
+#include "OutputFolder.h"
 
 #include <QDebug>
 #include <QFile>
@@ -25,16 +26,6 @@ std::atomic<bool> s_unnamedFilesAllowed{true};
 QByteArray pathBytes(const QString& path)
 {
     return QFile::encodeName(path);
-}
-
-// A part of the name short enough that the hidden name stays within the file system's limit of
-// 255 bytes, whatever the script.
-QString namePart(const QString& name)
-{
-    QString part = name.left(48);
-    if (!part.isEmpty() && part.at(part.size() - 1).isHighSurrogate())
-        part.chop(1);
-    return part;
 }
 
 QString randomTag()
@@ -116,28 +107,28 @@ bool unsupported(int error)
 
 enum class Move { Done, Taken, Failed };
 
-// Renames the hidden file from to to only if no entry called to exists, as one step of the file
-// system. Where the file system cannot rename that way: a hard link (which never replaces either)
-// and an unlink. Where it has no hard links either (some network and FUSE file systems): the name
-// is taken by creating an empty file exclusively, which the rename then replaces, so that even
-// there no entry of someone else's is ever replaced.
-Move moveWithoutReplacing(const QByteArray& from, const QByteArray& to)
+// Renames the hidden file from to to in the folder only if no entry called to exists, as one step
+// of the file system. Where the file system cannot rename that way: a hard link (which never
+// replaces either) and an unlink. Where it has no hard links either (some network and FUSE file
+// systems): the name is taken by creating an empty file exclusively, which the rename then
+// replaces, so that even there no entry of someone else's is ever replaced.
+Move moveWithoutReplacing(int folder, const QByteArray& from, const QByteArray& to)
 {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(folder, from.constData(), folder, to.constData(), RENAME_NOREPLACE) == 0)
         return Move::Done;
     if (errno == EEXIST)
         return Move::Taken;
     if (!unsupported(errno))
         return Move::Failed;
 
-    if (::link(from.constData(), to.constData()) == 0) {
-        if (::unlink(from.constData()) == 0)
+    if (::linkat(folder, from.constData(), folder, to.constData(), 0) == 0) {
+        if (::unlinkat(folder, from.constData(), 0) == 0)
             return Move::Done;
         // The output has two names now. Take the new one back and fail, so that the hidden one is
-        // removed with the rest of the run; should even that fail, the output stands under its
-        // name and the hidden name is removed later.
+        // removed with the rest of the run; should even that fail, the output stands under both
+        // names, and nothing removes the hidden one after publish().
         const int error = errno;
-        const bool withdrawn = ::unlink(to.constData()) == 0;
+        const bool withdrawn = ::unlinkat(folder, to.constData(), 0) == 0;
         locatedLine(qWarning(), "PartialOutput", "publish", __LINE__)
             << "Unfinished name not removed, errno: " << error << (withdrawn ? "output withdrawn" : "output kept");
         return withdrawn ? Move::Failed : Move::Done;
@@ -148,40 +139,49 @@ Move moveWithoutReplacing(const QByteArray& from, const QByteArray& to)
         return Move::Failed;
 
     // A run killed between these two steps leaves the empty placeholder under the output name.
-    const int fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = ::openat(folder, to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno == EEXIST ? Move::Taken : Move::Failed;
     ::close(fd);
-    if (::rename(from.constData(), to.constData()) == 0)
+    if (::renameat(folder, from.constData(), folder, to.constData()) == 0)
         return Move::Done;
-    if (::unlink(to.constData()) != 0)
+    if (::unlinkat(folder, to.constData(), 0) != 0)
         locatedLine(qWarning(), "PartialOutput", "publish", __LINE__) << "Placeholder not removed, errno: " << errno;
     return Move::Failed;
 }
 
-// Links the unnamed file behind procPath under to; never replaces an entry.
-Move linkUnnamed(const QByteArray& procPath, const QByteArray& to)
+// Links the unnamed file behind procPath under to in the folder; never replaces an entry.
+Move linkUnnamed(const QByteArray& procPath, int folder, const QByteArray& to)
 {
-    if (::linkat(AT_FDCWD, procPath.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0)
+    if (::linkat(AT_FDCWD, procPath.constData(), folder, to.constData(), AT_SYMLINK_FOLLOW) == 0)
         return Move::Done;
     return errno == EEXIST ? Move::Taken : Move::Failed;
 }
 
 // The new entry outlives a crash of the machine only once its folder is on the disk too. The
 // output is named either way; a failure here changes nothing a person can see.
-void syncFolder(const QString& folder)
+void syncFolder(int folder)
 {
-    const int fd = ::open(pathBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // fsync needs a descriptor that reads; the folder's own may not.
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
     ::close(fd);
 }
 
+// The path below /proc through which others open the file behind fd, or an empty one where /proc
+// cannot be used.
+QString procPathOf(int fd)
+{
+    const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    return ::access(pathBytes(path).constData(), W_OK) == 0 ? path : QString();
+}
+
 } // namespace
 
-PartialOutput::PartialOutput(const QString& folder, const QString& finalName)
-    : m_folder(folder)
+PartialOutput::PartialOutput(std::shared_ptr<const OutputFolder> folder, const QString& finalName)
+    : m_folder(std::move(folder))
     , m_finalName(finalName)
 {
 }
@@ -189,7 +189,7 @@ PartialOutput::PartialOutput(const QString& folder, const QString& finalName)
 PartialOutput::~PartialOutput()
 {
     if (m_owned)
-        ::unlink(pathBytes(m_path).constData());
+        ::unlinkat(m_folder->fd(), pathBytes(m_hiddenName).constData(), 0);
     if (m_fd >= 0)
         ::close(m_fd);
 }
@@ -214,14 +214,14 @@ bool PartialOutput::create()
 
 bool PartialOutput::createUnnamed()
 {
-    const int fd = ::open(pathBytes(m_folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    const int fd = ::openat(m_folder->fd(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0) {
         m_error = errno;
         return false;
     }
     // Ghostscript and qpdf open the file by this path; without /proc they cannot.
-    const QString procPath = QStringLiteral("/proc/self/fd/%1").arg(fd);
-    if (::access(pathBytes(procPath).constData(), W_OK) != 0) {
+    const QString procPath = procPathOf(fd);
+    if (procPath.isEmpty()) {
         m_error = ENOENT;
         ::close(fd);
         return false;
@@ -235,14 +235,23 @@ bool PartialOutput::createUnnamed()
 
 bool PartialOutput::createHidden()
 {
-    const QString prefix = m_folder + QStringLiteral("/.") + namePart(m_finalName) + QStringLiteral(".unfinished-");
+    const int folder = m_folder->fd();
+    const int maxBytes = CommonUtils::maxNameBytes(folder);
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-        const QString path = prefix + randomTag();
-        const int fd = ::open(pathBytes(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        // The leading "." takes one byte: the rest, the name cut if need be, must fit beside it.
+        const QString rest = CommonUtils::fitName(m_finalName, QStringLiteral(".unfinished-") + randomTag(), maxBytes - 1);
+        if (rest.isEmpty()) {
+            m_error = ENAMETOOLONG;
+            return false;
+        }
+        const QString name = QLatin1Char('.') + rest;
+        const int fd = ::openat(folder, pathBytes(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             m_fd = fd;
-            m_path = path;
+            m_hiddenName = name;
             m_owned = true;
+            const QString procPath = procPathOf(fd);
+            m_path = procPath.isEmpty() ? m_folder->path() + QLatin1Char('/') + name : procPath;
             m_error = 0;
             return true;
         }
@@ -289,24 +298,25 @@ bool PartialOutput::sync()
     return m_fd >= 0 && ::fsync(m_fd) == 0;
 }
 
-bool PartialOutput::publish(QString& name)
+bool PartialOutput::publish(int number, QString& name)
 {
     if (m_fd < 0 || (!m_unnamed && !m_owned))
         return false;
-    const QByteArray from = pathBytes(m_path);
-    for (int attempt = 0; attempt < kPublishAttempts; ++attempt) {
+    const int folder = m_folder->fd();
+    const QByteArray from = pathBytes(m_unnamed ? m_path : m_hiddenName);
+    for (int attempt = 0; attempt < kPublishAttempts; ++attempt, ++number) {
         QString candidate = m_finalName;
-        if (!CommonUtils::duplicateFilenameHandle(m_folder, candidate, 0))
+        if (!CommonUtils::duplicateFilenameHandle(folder, candidate, number))
             return false;
-        const QByteArray to = pathBytes(m_folder + QLatin1Char('/') + candidate);
-        switch (m_unnamed ? linkUnnamed(from, to) : moveWithoutReplacing(from, to)) {
+        const QByteArray to = pathBytes(candidate);
+        switch (m_unnamed ? linkUnnamed(from, folder, to) : moveWithoutReplacing(folder, from, to)) {
         case Move::Done:
             m_owned = false;
             if (!m_unnamed && ::fchmod(m_fd, m_publishedMode) != 0) {
                 // Named already: the output stays, for its owner alone.
                 locatedLine(qWarning(), "PartialOutput", "publish", __LINE__) << "Permissions not set, errno: " << errno;
             }
-            syncFolder(m_folder);
+            syncFolder(folder);
             name = candidate;
             return true;
         case Move::Failed:

@@ -6,10 +6,10 @@
 enum ResultCode {
     InputUnreadable = -1001,         // Ghostscript reported success but could not open or decrypt the input
     OutputInvalid = -1002,           // the written file does not open, or has another page count than the input
-    OutputFolderInvalid = -1003,     // the output folder is not an absolute path to a folder that exists or can be made
+    OutputFolderInvalid = -1003,     // the output folder is not an absolute path to a folder that exists or can be made, or was removed during the run
     InputHasNoPages = -1004,         // the input is a PDF without a single page: there is nothing to compress
     PageDrawingFailed = -1005,       // Ghostscript could not draw a page completely: its content would be lost
-    OutputNotWritten = -1006,        // the output could not be written completely (a full disk, an I/O error)
+    OutputNotWritten = -1006,        // the output could not be written completely (a full disk, an I/O error), or no name fits the folder
     OutputFolderNotWritable = -1007, // the output folder exists but this user may not create files in it
     GhostscriptCrashed = -1008,      // Ghostscript's process ended by a signal, or without finishing its run
     GhostscriptOverMemory = -1009,   // Ghostscript needed more memory than a run may hold

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <limits>
+#include <unistd.h>
 
 class tst_CommonUtils : public QObject
 {
@@ -47,6 +48,37 @@ void tst_CommonUtils::duplicateFilenameHandle_data()
     QTest::newRow("accented name") << QStringList{"résumé.pdf", "résumé_1.pdf"} << "résumé.pdf"
                                    << "résumé_2.pdf";
     QTest::newRow("name without suffix") << QStringList{"README"} << "README" << "README_1";
+    QTest::newRow("name that is all suffix") << QStringList{".pdf"} << ".pdf" << "_1.pdf";
+
+    // Names as long as the folder takes (255 bytes): the number and suffix must fit, so the base
+    // loses whole characters from its end. An empty expected name: no name fits, the call fails.
+    const auto repeated = [](const QString& text, int count) { return text.repeated(count); };
+    const QString a251 = repeated("a", 251) + ".pdf"; // 255 bytes
+    QTest::newRow("longest free name stays") << QStringList{} << a251 << a251;
+    QTest::newRow("taken name that fits with its number keeps every character")
+        << QStringList{repeated("a", 249) + ".pdf"} << repeated("a", 249) + ".pdf" << repeated("a", 249) + "_1.pdf";
+    QTest::newRow("taken longest name loses two characters to its number")
+        << QStringList{a251} << a251 << repeated("a", 249) + "_1.pdf";
+    QStringList upToNine{a251};
+    for (int k = 1; k <= 9; ++k)
+        upToNine << repeated("a", 249) + QStringLiteral("_%1.pdf").arg(k);
+    QTest::newRow("a two-digit number takes one character more") << upToNine << a251
+                                                                 << repeated("a", 248) + "_10.pdf";
+    QTest::newRow("two-byte letters are cut whole")
+        << QStringList{repeated("é", 125) + ".pdf"} << repeated("é", 125) + ".pdf" << repeated("é", 124) + "_1.pdf";
+    QTest::newRow("three-byte characters are cut whole")
+        << QStringList{"ab" + repeated("報", 83) + ".pdf"} << "ab" + repeated("報", 83) + ".pdf"
+        << "ab" + repeated("報", 82) + "_1.pdf";
+    QTest::newRow("a surrogate pair is cut whole")
+        << QStringList{"abc" + repeated("😀", 62) + ".pdf"} << "abc" + repeated("😀", 62) + ".pdf"
+        << "abc" + repeated("😀", 61) + "_1.pdf";
+    QTest::newRow("a letter goes with its combining accent")
+        << QStringList{repeated("a", 248) + "e\u0301.pdf"} << repeated("a", 248) + "e\u0301.pdf"
+        << repeated("a", 248) + "_1.pdf";
+    QTest::newRow("name longer than the folder takes is cut to fit") << QStringList{} << repeated("a", 300) + ".pdf"
+                                                                     << a251;
+    QTest::newRow("suffix too long for any number fails")
+        << QStringList{"a." + repeated("x", 253)} << "a." + repeated("x", 253) << QString();
 }
 
 void tst_CommonUtils::duplicateFilenameHandle()
@@ -58,6 +90,9 @@ void tst_CommonUtils::duplicateFilenameHandle()
     QTemporaryDir tmp;
     const QString dir = tmp.filePath(QStringLiteral("out %1d/été"));
     QVERIFY(QDir().mkpath(dir));
+    // The long-name rows are written for the 255 bytes of Linux's local file systems.
+    if (::pathconf(QFile::encodeName(dir).constData(), _PC_NAME_MAX) != 255 && QFile::encodeName(name).size() > 100)
+        QSKIP("the test folder does not take names of 255 bytes");
     for (const QString& entry : existing) {
         if (entry.startsWith(QLatin1String("dir:"))) {
             QVERIFY(QDir(dir).mkdir(entry.mid(4)));
@@ -70,11 +105,13 @@ void tst_CommonUtils::duplicateFilenameHandle()
         }
     }
 
-    QVERIFY(CommonUtils::duplicateFilenameHandle(dir, name, 0));
-    QCOMPARE(name, expected);
+    const QString asked = name;
+    const bool found = CommonUtils::duplicateFilenameHandle(dir, name, 0);
+    QCOMPARE(found, !expected.isEmpty());
+    QCOMPARE(name, found ? expected : asked);
 
     // The check creates nothing, and nothing that was there has changed.
-    QVERIFY(!QFileInfo::exists(dir + '/' + name));
+    QVERIFY(!found || !QFileInfo::exists(dir + '/' + name));
     QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
              existing.size());
     QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("nowhere.pdf"))));

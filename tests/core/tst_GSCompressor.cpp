@@ -2,6 +2,7 @@
 #include "FileMode.h"
 #include "GSCompressor.h"
 #include "HelperProcesses.h"
+#include "HiddenStages.h"
 #include "MessageCapture.h"
 #include "PartialOutput.h"
 #include "PdfFixtures.h"
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
@@ -82,15 +84,30 @@ private:
     bool m_mounted = false;
 };
 
-// Stages written under hidden names, as on a file system without unnamed files, while it lives.
-class HiddenStages
+// What the engine's stage observer calls while this object lives, on the run's thread.
+class StageHook
 {
 public:
-    explicit HiddenStages(bool hidden) { PartialOutput::setUnnamedFilesAllowed(!hidden); }
-    ~HiddenStages() { PartialOutput::setUnnamedFilesAllowed(true); }
-    HiddenStages(const HiddenStages&) = delete;
-    HiddenStages& operator=(const HiddenStages&) = delete;
+    using Action = std::function<void(const QByteArray& stage)>;
+    explicit StageHook(Action action)
+    {
+        s_action = std::move(action);
+        GSCompressor::setStageObserver(&call);
+    }
+    ~StageHook()
+    {
+        GSCompressor::setStageObserver(nullptr);
+        s_action = nullptr;
+    }
+    StageHook(const StageHook&) = delete;
+    StageHook& operator=(const StageHook&) = delete;
+
+private:
+    static void call(const char* stage) { s_action(QByteArray(stage)); }
+    static Action s_action;
 };
+
+StageHook::Action StageHook::s_action;
 
 class ScopedUmask
 {
@@ -151,6 +168,10 @@ private slots:
     void unreadableInputFailsWithoutOutput_data();
     void unreadableInputFailsWithoutOutput();
     void repeatedRunsNeverReplaceAFile();
+    void nameIsChosenBeforeGhostscriptRuns_data();
+    void nameIsChosenBeforeGhostscriptRuns();
+    void outputLandsInTheFolderTheRunBeganWith_data();
+    void outputLandsInTheFolderTheRunBeganWith();
     void unusualNamesAreWrittenAsGiven_data();
     void unusualNamesAreWrittenAsGiven();
     void simultaneousRunsIntoOneFolder();
@@ -836,6 +857,195 @@ void tst_GSCompressor::repeatedRunsNeverReplaceAFile()
     QFile f(input);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), original);
+}
+
+void tst_GSCompressor::nameIsChosenBeforeGhostscriptRuns_data()
+{
+    // existing: entries of the output folder before the run. meanwhile, just before the output
+    // is named: "" nothing, "take" an entry of the chosen name appears, "free" the first existing
+    // entry goes. chosen: the name the run holds once Ghostscript is done; final: the name the
+    // output gets. An empty chosen name: no name fits, and the run fails before Ghostscript.
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("final");
+    QTest::addColumn<bool>("hidden");
+
+    const QString longest = QString(251, QLatin1Char('a')) + QStringLiteral(".pdf"); // 255 bytes
+    const QString longestNumbered = QString(249, QLatin1Char('a')) + QStringLiteral("_1.pdf");
+    const QString suffixTooLong = QStringLiteral("a.") + QString(253, QLatin1Char('x'));
+    for (const bool hidden : {false, true}) {
+        const char* const stages = hidden ? ", hidden stages" : "";
+        QTest::addRow("taken name: its number is chosen before Ghostscript runs%s", stages)
+            << "report.pdf" << QStringList{"report.pdf"} << "" << "report_1.pdf" << "report_1.pdf" << hidden;
+        QTest::addRow("chosen name taken meanwhile gives the next free one%s", stages)
+            << "report.pdf" << QStringList{"report.pdf"} << "take" << "report_1.pdf" << "report_2.pdf" << hidden;
+        QTest::addRow("an earlier name freed meanwhile leaves the chosen one%s", stages)
+            << "report.pdf" << QStringList{"report.pdf"} << "free" << "report_1.pdf" << "report_1.pdf" << hidden;
+        QTest::addRow("taken 255-byte name is cut for its number before Ghostscript runs%s", stages)
+            << longest << QStringList{longest} << "" << longestNumbered << longestNumbered << hidden;
+        QTest::addRow("free 255-byte name is kept whole%s", stages)
+            << longest << QStringList{} << "" << longest << longest << hidden;
+        QTest::addRow("no name fits: the run fails before Ghostscript%s", stages)
+            << suffixTooLong << QStringList{suffixTooLong} << "" << "" << "" << hidden;
+    }
+}
+
+void tst_GSCompressor::nameIsChosenBeforeGhostscriptRuns()
+{
+    QFETCH(QString, input);
+    QFETCH(QStringList, existing);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, chosen);
+    QFETCH(QString, final);
+    QFETCH(bool, hidden);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("in")));
+    const QString inputPath = dir.filePath(QStringLiteral("in/") + input);
+    QVERIFY(QFile::copy(m_textPdf, inputPath));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    for (const QString& entry : existing) {
+        QFile file(out + QLatin1Char('/') + entry);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("existing");
+    }
+
+    const HiddenStages stages(hidden);
+    CompressFunction function;
+    function.setLevel({LowCompression, 5});
+    QByteArrayList reached;
+    QString nameAfterGhostscript;
+    bool changed = meanwhile.isEmpty();
+    const StageHook hook([&](const QByteArray& stage) {
+        reached << stage;
+        if (stage == "ghostscript")
+            nameAfterGhostscript = function.getCompressedName();
+        if (stage != "publish" || meanwhile.isEmpty())
+            return;
+        if (meanwhile == QLatin1String("take")) {
+            QFile taker(out + QLatin1Char('/') + function.getCompressedName());
+            changed = taker.open(QIODevice::NewOnly) && taker.write("taken meanwhile") > 0;
+        } else {
+            changed = QFile::remove(out + QLatin1Char('/') + existing.first());
+        }
+    });
+    const Result result = function.compress(inputPath, out, QString());
+
+    if (chosen.isEmpty()) {
+        QCOMPARE(result.code, int(OutputNotWritten));
+        QCOMPARE(reached, QByteArrayList()); // Ghostscript never ran
+        QCOMPARE(entriesOf(out), existing);
+        return;
+    }
+    QCOMPARE(result.code, 0);
+    QVERIFY(changed);
+    QCOMPARE(nameAfterGhostscript, chosen);
+    QCOMPARE(function.getCompressedName(), final);
+    QCOMPARE(result.outputPath, out + QLatin1Char('/') + final);
+    QCOMPARE(PdfFixtures::pageCount(result.outputPath), 3);
+    if (meanwhile == QLatin1String("take"))
+        QCOMPARE(contentOf(out + QLatin1Char('/') + chosen), QByteArray("taken meanwhile"));
+    QStringList expected = existing;
+    if (meanwhile == QLatin1String("take"))
+        expected << chosen;
+    else if (meanwhile == QLatin1String("free"))
+        expected.removeFirst();
+    expected << final;
+    QStringList present = entriesOf(out);
+    present.sort();
+    expected.sort();
+    QCOMPARE(present, expected); // and no unfinished file left behind
+}
+
+void tst_GSCompressor::outputLandsInTheFolderTheRunBeganWith_data()
+{
+    // input: as makeInput() makes it. stage: where the folder is changed, just after Ghostscript
+    // ("ghostscript": the re-encrypted stage or the input's copy is made afterwards) or just before
+    // the output is named ("publish"). change: "renamed" away, "replaced by a link" (renamed away,
+    // and a link to another folder in its place), "removed", or "removed and made again".
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QByteArray>("stage");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("hidden");
+
+    for (const bool hidden : {false, true}) {
+        const char* const stages = hidden ? ", hidden stages" : "";
+        QTest::addRow("folder renamed away just before the output is named%s", stages)
+            << "images" << QByteArray("publish") << "renamed" << 0 << hidden;
+        QTest::addRow("folder replaced by a link just before the output is named%s", stages)
+            << "images" << QByteArray("publish") << "replaced by a link" << 0 << hidden;
+        QTest::addRow("folder renamed away before the re-encrypted stage%s", stages)
+            << "encrypted" << QByteArray("ghostscript") << "renamed" << 0 << hidden;
+        QTest::addRow("folder replaced by a link before the input's copy%s", stages)
+            << "grows" << QByteArray("ghostscript") << "replaced by a link" << 0 << hidden;
+        QTest::addRow("folder removed just before the output is named%s", stages)
+            << "images" << QByteArray("publish") << "removed" << int(OutputFolderInvalid) << hidden;
+        QTest::addRow("folder removed and made again before the re-encrypted stage%s", stages)
+            << "encrypted" << QByteArray("ghostscript") << "removed and made again" << int(OutputFolderInvalid)
+            << hidden;
+    }
+}
+
+void tst_GSCompressor::outputLandsInTheFolderTheRunBeganWith()
+{
+    QFETCH(QString, input);
+    QFETCH(QByteArray, stage);
+    QFETCH(QString, change);
+    QFETCH(int, expected);
+    QFETCH(bool, hidden);
+
+    QTemporaryDir dir;
+    const QString inputPath = dir.filePath(QStringLiteral("document.pdf"));
+    QVERIFY(makeInput(input, inputPath));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QString moved = dir.filePath(QStringLiteral("moved"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(out));
+    QVERIFY(QDir().mkpath(elsewhere));
+
+    const HiddenStages stages(hidden);
+    bool changed = false;
+    QByteArrayList reachedStages;
+    const StageHook hook([&](const QByteArray& reached) {
+        reachedStages << reached;
+        if (reached != stage)
+            return;
+        if (change == QLatin1String("renamed")) {
+            changed = QDir().rename(out, moved);
+        } else if (change == QLatin1String("replaced by a link")) {
+            changed = QDir().rename(out, moved) && QFile::link(elsewhere, out);
+        } else {
+            changed = QDir(out).removeRecursively();
+            if (change == QLatin1String("removed and made again"))
+                changed = changed && QDir().mkdir(out);
+        }
+    });
+    CompressFunction function;
+    function.setLevel({HighCompression, 5});
+    const Result result = function.compress(inputPath, out, passwordOf(input));
+    QVERIFY(changed);
+    QCOMPARE(result.code, expected);
+
+    // Nothing reached the other folder, and the folder was not made again at its old path.
+    QCOMPARE(entriesOf(elsewhere), QStringList());
+    QCOMPARE(entriesOf(out), QStringList());
+    if (change == QLatin1String("renamed") || change == QLatin1String("removed"))
+        QVERIFY(!QFileInfo::exists(out));
+    if (expected != 0) {
+        QVERIFY(!QFileInfo::exists(moved)); // nothing left anywhere
+        return;
+    }
+    // The output, alone, where the run began; made after the change where the row says so.
+    if (stage == "ghostscript")
+        QVERIFY(reachedStages.contains(input == QLatin1String("grows") ? "copy" : "encryption"));
+    QCOMPARE(entriesOf(moved), QStringList{QStringLiteral("document.pdf")});
+    const QString output = moved + QStringLiteral("/document.pdf");
+    QCOMPARE(PdfFixtures::encryptionFacts(output, passwordOf(input).toUtf8()).pages, 2);
+    QCOMPARE(function.getCompressedSize(), QFileInfo(output).size());
 }
 
 void tst_GSCompressor::unusualNamesAreWrittenAsGiven_data()
