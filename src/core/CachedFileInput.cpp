@@ -38,7 +38,7 @@ std::shared_ptr<CachedFileInput> CachedFileInput::open(const QString& path)
     if (fd < 0)
         throw std::runtime_error(name.toStdString() + ": " + std::strerror(errno));
     std::shared_ptr<CachedFileInput> input(new CachedFileInput(fd, name.toStdString()));
-    input->fileSize();
+    input->fileSize(); // a seek up to it needs no system call
     return input;
 }
 

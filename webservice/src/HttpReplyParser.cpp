@@ -235,8 +235,8 @@ bool HttpReplyParser::parseHead(const QByteArray& head)
     }
 
     // "HTTP/1.1 200 OK": the version, a blank, a three-digit status and an optional reason. The
-    // version is "HTTP/1." and one digit, in this case; a later minor version than 1 is read as
-    // HTTP/1.1 (RFC 9110, 6.2).
+    // version is "HTTP/1." in capitals and one digit; a minor version above 1 is read as HTTP/1.1
+    // (RFC 9110, 6.2).
     const QByteArray statusLine = lines.value(0);
     const QByteArray version = statusLine.left(8);
     const QByteArray code = statusLine.mid(9, 3);
