@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,6 +25,11 @@ constexpr size_t kBlocks = 8;
 
 void CachedFileInput::process(QPDF& pdf, const QString& path, const char* password)
 {
+    pdf.processInputSource(open(path), password);
+}
+
+std::shared_ptr<CachedFileInput> CachedFileInput::open(const QString& path)
+{
     const QByteArray name = QFile::encodeName(path);
     int fd;
     do {
@@ -31,7 +37,9 @@ void CachedFileInput::process(QPDF& pdf, const QString& path, const char* passwo
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         throw std::runtime_error(name.toStdString() + ": " + std::strerror(errno));
-    pdf.processInputSource(std::shared_ptr<InputSource>(new CachedFileInput(fd, name.toStdString())), password);
+    std::shared_ptr<CachedFileInput> input(new CachedFileInput(fd, name.toStdString()));
+    input->fileSize(); // a seek up to it needs no system call
+    return input;
 }
 
 CachedFileInput::CachedFileInput(int fd, const std::string& name)
@@ -61,8 +69,8 @@ const CachedFileInput::Block& CachedFileInput::blockAt(qpdf_offset_t offset)
                                         off_t(start + qpdf_offset_t(filled)));
             if (got < 0 && errno == EINTR)
                 continue;
-            if (got < 0)
-                throw std::runtime_error(m_name + ": " + std::strerror(errno));
+            if (got < 0) // as qpdf's reader reports a failed read
+                throw QPDFExc(qpdf_e_system, m_name, "", offset, std::strerror(errno));
             if (got == 0)
                 break;
             filled += size_t(got);
@@ -77,17 +85,37 @@ const CachedFileInput::Block& CachedFileInput::blockAt(qpdf_offset_t offset)
 void CachedFileInput::seek(qpdf_offset_t offset, int whence)
 {
     qpdf_offset_t base = 0;
-    if (whence == SEEK_CUR) {
+    switch (whence) {
+    case SEEK_SET:
+        break;
+    case SEEK_CUR:
         base = m_position;
-    } else if (whence == SEEK_END) {
-        struct stat status{};
-        if (::fstat(m_fd, &status) != 0)
-            throw std::runtime_error(m_name + ": " + std::strerror(errno));
-        base = qpdf_offset_t(status.st_size);
+        break;
+    case SEEK_END:
+        base = fileSize();
+        break;
+    default:
+        throw std::runtime_error(m_name + ": " + std::strerror(EINVAL));
     }
-    if (base + offset < 0)
-        throw std::runtime_error(m_name + ": seek before the start of the file");
-    m_position = base + offset;
+    // qpdf's reader refuses, as fseeko does, a place before the start or past what an offset
+    // holds (a stream's /Length comes from the file), and, as lseek does, one past the largest
+    // file the file system allows: only the kernel knows that, so it is asked for any place past
+    // the end of the file.
+    qpdf_offset_t target = 0;
+    if (__builtin_add_overflow(base, offset, &target) || target < 0)
+        throw std::runtime_error(m_name + ": " + std::strerror(EINVAL));
+    if (target > m_size && ::lseek(m_fd, off_t(target), SEEK_SET) < 0)
+        throw std::runtime_error(m_name + ": " + std::strerror(errno));
+    m_position = target;
+}
+
+qpdf_offset_t CachedFileInput::fileSize()
+{
+    struct stat status{};
+    if (::fstat(m_fd, &status) != 0)
+        throw std::runtime_error(m_name + ": " + std::strerror(errno));
+    m_size = qpdf_offset_t(status.st_size);
+    return m_size;
 }
 
 size_t CachedFileInput::read(char* buffer, size_t length)

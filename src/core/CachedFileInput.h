@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     // Opens path as QPDF::processFile would, and throws what it throws (std::runtime_error when
     // the file cannot be opened).
     static void process(QPDF& pdf, const QString& path, const char* password);
+    // The reader alone, for path; throws std::runtime_error when the file cannot be opened.
+    static std::shared_ptr<CachedFileInput> open(const QString& path);
 
     ~CachedFileInput() override;
 
@@ -41,10 +44,13 @@ private:
 
     CachedFileInput(int fd, const std::string& name);
     const Block& blockAt(qpdf_offset_t offset);
+    // The file's size now, kept in m_size.
+    qpdf_offset_t fileSize();
 
     int m_fd;
     std::string m_name;
     qpdf_offset_t m_position = 0;
+    qpdf_offset_t m_size = 0; // as last seen; every place up to it is one the kernel allows
     std::vector<Block> m_blocks;
     unsigned long m_uses = 0;
 };

@@ -13,6 +13,18 @@ QByteArray ok(const QByteArray& fields, const QByteArray& body = QByteArray())
     return "HTTP/1.1 200 OK\r\n" + fields + "\r\n" + body;
 }
 
+// A chunked body of `count` chunks of one byte each, every size line carrying an extension of
+// `extension` bytes, ended by the last chunk.
+QByteArray oneByteChunks(int count, int extension = 0)
+{
+    const QByteArray sizeLine = extension > 0 ? "1;e=" + QByteArray(extension - 3, 'v') + "\r\n" : "1\r\n";
+    QByteArray body;
+    for (int i = 0; i < count; ++i) {
+        body += sizeLine + "x\r\n";
+    }
+    return body + "0\r\n\r\n";
+}
+
 } // namespace
 
 class tst_HttpReplyParser : public QObject
@@ -73,9 +85,32 @@ void tst_HttpReplyParser::framing_data()
                                                 << State::Complete << 200 << QByteArray("hello");
     QTest::newRow("HTTP/1.0, no length") << QByteArray("HTTP/1.0 200 OK\r\n\r\nhello") << true << State::Complete
                                          << 200 << QByteArray("hello");
+    QTest::newRow("a later minor version is read as HTTP/1.1")
+        << QByteArray("HTTP/1.2 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunks) << false << State::Complete
+        << 200 << QByteArray("hello");
+    QTest::newRow("no reason after the status") << QByteArray("HTTP/1.1 200\r\nContent-Length: 5\r\n\r\nhello")
+                                                << false << State::Complete << 200 << QByteArray("hello");
+    // A user agent unfolds a folded field; a blank before the colon is left out, as a proxy
+    // leaves it out (RFC 9112, 5.2 and 5.1).
+    QTest::newRow("folded field is unfolded") << ok("Content-Length:\r\n 5\r\n", "helloEXTRA") << false
+                                              << State::Complete << 200 << QByteArray("hello");
+    QTest::newRow("blank before the colon is left out") << ok("Content-Length : 5\r\n", "helloEXTRA") << false
+                                                        << State::Complete << 200 << QByteArray("hello");
     QTest::newRow("204 has no body, whatever its fields say")
         << QByteArray("HTTP/1.1 204 No Content\r\nTransfer-Encoding: gzip\r\nContent-Length: x\r\n\r\n") << false
         << State::Complete << 204 << QByteArray();
+
+    // Chunk framing has a bound of its own, apart from the head's: a head at its limit leaves
+    // it all its room, and a body up to its limit passes in chunks of any size.
+    const QByteArray chunkedAtTheLimit = "Transfer-Encoding: chunked\r\nX-Filler: " + QByteArray(4037, 'f') + "\r\n";
+    QTest::newRow("head at its limit, then chunks") << ok(chunkedAtTheLimit, chunks) << false << State::Complete
+                                                    << 200 << QByteArray("hello");
+    QTest::newRow("body at its limit in one-byte chunks") << ok("Transfer-Encoding: chunked\r\n", oneByteChunks(1024))
+                                                          << false << State::Complete << 200 << QByteArray(1024, 'x');
+    const int roomPerChunk = int(HttpReplyParser::kFramingPerChunk);
+    QTest::newRow("framing past the allowance, within what its chunks allow")
+        << ok("Transfer-Encoding: chunked\r\n", oneByteChunks(1000, roomPerChunk + 20)) << false << State::Complete
+        << 200 << QByteArray(1000, 'x');
 
     // A coding other than chunked, once: the body would come back still encoded. Refused, as
     // a Content-Encoding is.
@@ -173,6 +208,38 @@ void tst_HttpReplyParser::framing_data()
                                                 << State::Broken << 200 << QByteArray("hello");
     QTest::newRow("trailer line that is no field") << ok(chunked, "5\r\nhello\r\n0\r\nno field\r\n\r\n") << false
                                                    << State::Broken << 200 << QByteArray("hello");
+    // Framing that outgrows its chunks ends the reply as soon as it does, not at the close.
+    const int allowance = int(HttpReplyParser::kFramingAllowance);
+    // Each chunk takes 100 bytes of framing more than it brings: the last to come is the one
+    // whose size line still fits in what is left of the allowance.
+    const int sizeLine = roomPerChunk + 98;
+    QTest::newRow("framing that outgrows its chunks")
+        << ok(chunked, oneByteChunks(1000, sizeLine - 3)) << false << State::Broken << 200
+        << QByteArray((allowance - sizeLine) / 100 + 1, 'x');
+    QTest::newRow("chunk extension that does not end") << ok(chunked, "5;a=" + QByteArray(allowance, 'v')) << false
+                                                       << State::Broken << 200 << QByteArray();
+    QByteArray endlessTrailer = "5\r\nhello\r\n0\r\n";
+    while (endlessTrailer.size() <= allowance + 32) {
+        endlessTrailer += "X-Filler: " + QByteArray(50, 'f') + "\r\n";
+    }
+    QTest::newRow("trailer past the allowance") << ok(chunked, endlessTrailer) << false << State::Broken << 200
+                                                << QByteArray("hello");
+
+    // What RFC 9112 has a recipient refuse: a status line whose version is not HTTP/1.x as its
+    // grammar writes it (2.3, 4), a blank-led line before the first field (2.2).
+    const QByteArray rest = " 200 OK\r\nContent-Length: 5\r\n\r\nhello";
+    QTest::newRow("version with a letter after it") << "HTTP/1.1x" + rest << false << State::Broken << 0
+                                                    << QByteArray();
+    QTest::newRow("minor version of two digits") << "HTTP/1.01" + rest << false << State::Broken << 0
+                                                 << QByteArray();
+    QTest::newRow("version without a minor digit") << "HTTP/1." + rest << false << State::Broken << 0
+                                                   << QByteArray();
+    QTest::newRow("version 2") << "HTTP/2" + rest << false << State::Broken << 0 << QByteArray();
+    QTest::newRow("version in lower case") << "http/1.1" + rest << false << State::Broken << 0 << QByteArray();
+    QTest::newRow("blank-led line before the first field")
+        << QByteArray("HTTP/1.1 200 OK\r\n Content-Length: 5\r\n\r\nhello") << false << State::Broken << 200
+        << QByteArray();
+
     QTest::newRow("chunked, closed before the last chunk") << ok(chunked, "5\r\nhello\r\n") << true
                                                            << State::Broken << 200 << QByteArray("hello");
 }

@@ -226,6 +226,18 @@ void tst_QNetWorkProcess::httpGET_data()
                   "5;name=value\r\n{\"cod\r\n7\r\ne\":201}\r\n0\r\nX-Trailer: 1\r\n\r\n";
     QTest::newRow("chunked body is joined") << chunked << 200 << R"({"code":201})" << false << false << 0
                                             << bounded;
+    // Its chunk framing (72,000 bytes) is longer than a head may be; the body is well within the cap.
+    S::Answer smallChunks;
+    smallChunks.raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    QByteArray smallChunksBody;
+    for (int i = 0; i < 12000; ++i) {
+        const QByteArray chunk = QByteArray::number(i).rightJustified(16, '0');
+        smallChunks.raw += "10\r\n" + chunk + "\r\n";
+        smallChunksBody += chunk;
+    }
+    smallChunks.raw += "0\r\n\r\n";
+    QTest::newRow("body of 192,000 bytes in 16-byte chunks is whole")
+        << smallChunks << 200 << QString::fromLatin1(smallChunksBody) << false << false << 0 << bounded;
     S::Answer interim;
     interim.raw = "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n{\"code\":201}";
     QTest::newRow("interim 100 reply is passed over") << interim << 200 << R"({"code":201})" << false << false

@@ -189,6 +189,10 @@ void HttpReplyParser::feed(const QByteArray& bytes)
     }
     if (m_state == State::Body) {
         readBody();
+        // What the body took goes at once: taking each piece from the front would copy the
+        // rest every time, for every chunk.
+        m_pending.remove(0, m_taken);
+        m_taken = 0;
     }
 }
 
@@ -230,21 +234,24 @@ bool HttpReplyParser::parseHead(const QByteArray& head)
         }
     }
 
-    // "HTTP/1.1 200 OK": the version, a three-digit status and an optional reason.
+    // "HTTP/1.1 200 OK": the version, a blank, a three-digit status and an optional reason. The
+    // version is "HTTP/1." in capitals and one digit; a minor version above 1 is read as HTTP/1.1
+    // (RFC 9110, 6.2).
     const QByteArray statusLine = lines.value(0);
-    const int blank = statusLine.indexOf(' ');
-    const QByteArray code = blank < 0 ? QByteArray() : statusLine.mid(blank + 1, 3);
-    const QByteArray afterCode = blank < 0 ? QByteArray() : statusLine.mid(blank + 4);
-    bool isNumber = code.size() == 3;
-    for (const char c : code) {
-        isNumber = isNumber && c >= '0' && c <= '9';
+    const QByteArray version = statusLine.left(8);
+    const QByteArray code = statusLine.mid(9, 3);
+    const QByteArray afterCode = statusLine.mid(12);
+    bool valid = version.size() == 8 && version.startsWith("HTTP/1.") && statusLine.mid(8, 1) == " "
+                 && code.size() == 3 && (afterCode.isEmpty() || afterCode.startsWith(' '));
+    for (const char c : version.right(1) + code) {
+        valid = valid && digitValue(c, 10) >= 0;
     }
-    if (!statusLine.startsWith("HTTP/1.") || !isNumber || !(afterCode.isEmpty() || afterCode.startsWith(' '))) {
+    if (!valid) {
         breakOff(QStringLiteral("Not an HTTP reply"));
         return false;
     }
     m_status = code.toInt();
-    m_http10 = statusLine.left(blank) == "HTTP/1.0";
+    m_http10 = version == "HTTP/1.0";
     m_reason = QString::fromLatin1(afterCode.trimmed());
 
     for (int i = 1; i < lines.size(); ++i) {
@@ -252,8 +259,14 @@ bool HttpReplyParser::parseHead(const QByteArray& head)
         if (line.isEmpty()) {
             continue;
         }
-        if ((line.startsWith(' ') || line.startsWith('\t')) && !m_fields.isEmpty()) {
-            m_fields.last().second += ' ' + line.trimmed(); // a folded line continues the field
+        // A line that begins with a blank continues the field before it (obsolete folding, which
+        // a user agent unfolds, RFC 9112 5.2); before the first field it continues nothing (2.2).
+        if (isBlank(line.at(0))) {
+            if (m_fields.isEmpty()) {
+                breakOff(QStringLiteral("Malformed reply header"));
+                return false;
+            }
+            m_fields.last().second += ' ' + line.trimmed();
             continue;
         }
         const int colon = line.indexOf(':');
@@ -261,6 +274,7 @@ bool HttpReplyParser::parseHead(const QByteArray& head)
             breakOff(QStringLiteral("Malformed reply header"));
             return false;
         }
+        // A blank before the colon is left out, as a proxy must leave it out (RFC 9112 5.1).
         m_fields.append({line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()});
     }
     return true;
@@ -334,7 +348,7 @@ void HttpReplyParser::readBody()
 {
     switch (m_framing) {
     case Framing::Length: {
-        const qint64 count = qMin<qint64>(m_remaining, m_pending.size());
+        const qint64 count = qMin<qint64>(m_remaining, unread());
         takeBody(count);
         m_remaining -= count;
         if (m_state == State::Body && m_remaining == 0) {
@@ -343,7 +357,7 @@ void HttpReplyParser::readBody()
         break;
     }
     case Framing::UntilClose:
-        takeBody(m_pending.size());
+        takeBody(unread());
         break;
     case Framing::Chunked:
         readChunked();
@@ -373,11 +387,16 @@ void HttpReplyParser::readChunked()
                 breakOff(QStringLiteral("Malformed chunk extension"));
                 return;
             }
-            m_chunkPart = m_remaining == 0 ? ChunkPart::Trailer : ChunkPart::Data;
+            if (m_remaining == 0) {
+                m_chunkPart = ChunkPart::Trailer;
+            } else {
+                m_chunkPart = ChunkPart::Data;
+                m_framingRoom = qMin(m_framingRoom + kFramingPerChunk, kFramingAllowance);
+            }
             break;
         }
         case ChunkPart::Data: {
-            const qint64 count = qMin<qint64>(m_remaining, m_pending.size());
+            const qint64 count = qMin<qint64>(m_remaining, unread());
             if (count == 0) {
                 return;
             }
@@ -419,35 +438,35 @@ void HttpReplyParser::takeBody(qint64 count)
 {
     const qint64 room = m_bodyLimit - m_body.size();
     if (count > room) {
-        m_body.append(m_pending.constData(), int(room));
+        m_body.append(m_pending.constData() + m_taken, int(room));
         m_pending.clear();
+        m_taken = 0;
         m_state = State::TooLong;
         return;
     }
-    m_body.append(m_pending.constData(), int(count));
-    m_pending.remove(0, int(count));
+    m_body.append(m_pending.constData() + m_taken, int(count));
+    m_taken += int(count);
 }
 
 bool HttpReplyParser::takeLine(QByteArray& line)
 {
-    const int end = m_pending.indexOf('\n');
-    if (end < 0) {
-        // A chunk-size or trailer line is short; one that never ends is not waited for.
-        if (m_headBytes + m_pending.size() > m_headLimit) {
-            breakOff(QStringLiteral("Reply line longer than %1 bytes").arg(m_headLimit));
-        }
+    // A line that does not fit the framing's room is not waited for to its end.
+    const int end = m_pending.indexOf('\n', m_taken);
+    const qint64 length = (end < 0 ? m_pending.size() : end + 1) - m_taken;
+    if (length > m_framingRoom) {
+        breakOff(QStringLiteral("Reply framing longer than %1 bytes").arg(m_framingBytes + m_framingRoom));
         return false;
     }
-    line = m_pending.left(end);
+    if (end < 0) {
+        return false;
+    }
+    line = m_pending.mid(m_taken, end - m_taken);
     if (line.endsWith('\r')) {
         line.chop(1);
     }
-    m_pending.remove(0, end + 1);
-    m_headBytes += end + 1; // framing lines count towards the head's limit
-    if (m_headBytes > m_headLimit) {
-        breakOff(QStringLiteral("Reply framing longer than %1 bytes").arg(m_headLimit));
-        return false;
-    }
+    m_taken = end + 1;
+    m_framingBytes += length;
+    m_framingRoom -= length;
     return true;
 }
 
@@ -456,4 +475,5 @@ void HttpReplyParser::breakOff(const QString& why)
     m_state = State::Broken;
     m_failure = why;
     m_pending.clear();
+    m_taken = 0;
 }

@@ -8,8 +8,9 @@
 
 // Reads one HTTP/1.x reply from the bytes of its connection, as they come, within fixed bounds:
 // the head (status line and header fields) may take at most `headLimit` bytes and the body at
-// most `bodyLimit` bytes after the transfer coding is removed. Nothing else is kept, so what it
-// holds never grows past the two limits and one piece of input, whatever the server sends.
+// most `bodyLimit` bytes after the transfer coding is removed; the chunked coding's framing has a
+// bound of its own, a little more than its chunks need. Nothing else is kept, so what it holds
+// never grows past these limits and one piece of input, whatever the server sends.
 // The framing is read as RFC 9112 has a strict client read it. A body that comes encoded is
 // refused, not decoded: any Content-Encoding but identity, and any Transfer-Encoding but the
 // chunked coding alone (which is removed here).
@@ -25,6 +26,14 @@ public:
         Broken      // not a valid reply (framing included), a head past headLimit, or the
                     // connection ended early
     };
+
+    // The chunked coding's framing (size lines with their extensions, the line end after each
+    // chunk's data, the trailer) may run kFramingAllowance bytes ahead of the chunks it frames;
+    // each chunk of data lets it run on by kFramingPerChunk, room for a size of sixteen digits
+    // with its line ends and a short extension. A body in chunks of any size thus passes, while a
+    // reply of framing and little else ends early.
+    static constexpr qint64 kFramingAllowance = 64 * 1024;
+    static constexpr qint64 kFramingPerChunk = 32;
 
     HttpReplyParser(qint64 headLimit, qint64 bodyLimit);
 
@@ -58,18 +67,22 @@ private:
     void startBody();
     void readBody();
     void readChunked();
-    // Takes up to `count` bytes from the front of m_pending into the body.
+    qint64 unread() const { return m_pending.size() - m_taken; }
+    // Takes up to `count` unread bytes into the body.
     void takeBody(qint64 count);
-    // Takes one line (without its line end) from the front of m_pending; false when none is
-    // complete yet.
+    // Takes one line of chunk framing (without its line end) from the unread bytes; false when
+    // none is complete yet.
     bool takeLine(QByteArray& line);
     void breakOff(const QString& why);
 
     const qint64 m_headLimit;
     const qint64 m_bodyLimit;
     State m_state = State::Head;
-    QByteArray m_pending; // received, not yet parsed
+    QByteArray m_pending; // received, not yet dropped; its first m_taken bytes are parsed
+    int m_taken = 0;
     qint64 m_headBytes = 0;
+    qint64 m_framingBytes = 0;
+    qint64 m_framingRoom = kFramingAllowance; // how much more framing may come before more chunks
 
     int m_status = 0;
     bool m_http10 = false; // the status line says HTTP/1.0
