@@ -90,12 +90,9 @@ void tst_HttpReplyParser::framing_data()
         << 200 << QByteArray("hello");
     QTest::newRow("no reason after the status") << QByteArray("HTTP/1.1 200\r\nContent-Length: 5\r\n\r\nhello")
                                                 << false << State::Complete << 200 << QByteArray("hello");
-    // A user agent unfolds a folded field; a blank before the colon is left out, as a proxy
-    // leaves it out (RFC 9112, 5.2 and 5.1).
+    // A user agent unfolds a folded field (RFC 9112, 5.2).
     QTest::newRow("folded field is unfolded") << ok("Content-Length:\r\n 5\r\n", "helloEXTRA") << false
                                               << State::Complete << 200 << QByteArray("hello");
-    QTest::newRow("blank before the colon is left out") << ok("Content-Length : 5\r\n", "helloEXTRA") << false
-                                                        << State::Complete << 200 << QByteArray("hello");
     QTest::newRow("204 has no body, whatever its fields say")
         << QByteArray("HTTP/1.1 204 No Content\r\nTransfer-Encoding: gzip\r\nContent-Length: x\r\n\r\n") << false
         << State::Complete << 204 << QByteArray();
@@ -226,7 +223,8 @@ void tst_HttpReplyParser::framing_data()
                                                 << QByteArray("hello");
 
     // What RFC 9112 has a recipient refuse: a status line whose version is not HTTP/1.x as its
-    // grammar writes it (2.3, 4), a blank-led line before the first field (2.2).
+    // grammar writes it (2.3, 4), a blank-led line before the first field (2.2), a blank between a
+    // field's name and its colon (5.1).
     const QByteArray rest = " 200 OK\r\nContent-Length: 5\r\n\r\nhello";
     QTest::newRow("version with a letter after it") << "HTTP/1.1x" + rest << false << State::Broken << 0
                                                     << QByteArray();
@@ -239,6 +237,10 @@ void tst_HttpReplyParser::framing_data()
     QTest::newRow("blank-led line before the first field")
         << QByteArray("HTTP/1.1 200 OK\r\n Content-Length: 5\r\n\r\nhello") << false << State::Broken << 200
         << QByteArray();
+    QTest::newRow("blank before the colon") << ok("Content-Length : 5\r\n", "hello") << false << State::Broken
+                                            << 200 << QByteArray();
+    QTest::newRow("tab before the colon") << ok("Content-Length\t: 5\r\n", "hello") << false << State::Broken
+                                          << 200 << QByteArray();
 
     QTest::newRow("chunked, closed before the last chunk") << ok(chunked, "5\r\nhello\r\n") << true
                                                            << State::Broken << 200 << QByteArray("hello");

@@ -269,13 +269,14 @@ bool HttpReplyParser::parseHead(const QByteArray& head)
             m_fields.last().second += ' ' + line.trimmed();
             continue;
         }
+        // No blank may stand between a field's name and its colon (RFC 9112 5.1): whether
+        // "Content-Length : 5" gives the length depends on who reads it, so it is not taken.
         const int colon = line.indexOf(':');
-        if (colon <= 0) {
+        if (colon <= 0 || isBlank(line.at(colon - 1))) {
             breakOff(QStringLiteral("Malformed reply header"));
             return false;
         }
-        // A blank before the colon is left out, as a proxy must leave it out (RFC 9112 5.1).
-        m_fields.append({line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()});
+        m_fields.append({line.left(colon).toLower(), line.mid(colon + 1).trimmed()});
     }
     return true;
 }
