@@ -34,10 +34,13 @@ bool writePdf(const QString& path, const QList<QByteArray>& objects)
     return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size();
 }
 
+// A stream object with the entries of dictionary (none when empty) and its length.
 QByteArray stream(const QByteArray& dictionary, const QByteArray& data)
 {
-    return "<< " + dictionary + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data
-           + "\nendstream";
+    QByteArray entries = "/Length " + QByteArray::number(data.size());
+    if (!dictionary.isEmpty())
+        entries += ' ' + dictionary;
+    return "<< " + entries + " >>\nstream\n" + data + "\nendstream";
 }
 
 // data as a FlateDecode stream; empty when zlib fails.
