@@ -112,11 +112,7 @@ bool makeZeroColumnFaxImage(const QString& path)
 
 bool makeUnbalancedSaves(const QString& path, int count)
 {
-    QByteArray saves;
-    saves.reserve(2 * count);
-    for (int i = 0; i < count; ++i)
-        saves += "q\n";
-    return writeOnePage(path, QByteArray(), flateStream(saves));
+    return writeOnePage(path, QByteArray(), flateStream(QByteArray("q\n").repeated(count)));
 }
 
 bool makeBrokenToUnicode(const QString& path)
