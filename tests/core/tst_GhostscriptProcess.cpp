@@ -1,6 +1,7 @@
 #include "CompressFunction.h"
 #include "GhostscriptProcess.h"
 #include "HelperProcesses.h"
+#include "HostileFixtures.h"
 #include "MessageCapture.h"
 #include "PdfFixtures.h"
 #include "ScopedTmpDir.h"
@@ -15,6 +16,9 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -23,6 +27,9 @@
 #endif
 
 namespace {
+
+// Nested arrays that exhaust a 1 MiB stack (see hostileFilesFailTheirRunAlone).
+constexpr int kNestedDepth = 60000;
 
 // The test program started with this option quits in the middle of a run (see quitInChild).
 const char* const kQuitOption = "--quit-during-run";
@@ -40,6 +47,30 @@ public:
     ~ScopedBounds() { GhostscriptProcess::setBoundsOverride({}); }
     ScopedBounds(const ScopedBounds&) = delete;
     ScopedBounds& operator=(const ScopedBounds&) = delete;
+};
+
+// The stack limit this process, and every helper it starts, has for the life of this object.
+class ScopedStackLimit
+{
+public:
+    explicit ScopedStackLimit(rlim_t bytes)
+    {
+        m_set = ::getrlimit(RLIMIT_STACK, &m_previous) == 0;
+        rlimit lowered = m_previous;
+        lowered.rlim_cur = std::min(bytes, m_previous.rlim_max);
+        m_set = m_set && ::setrlimit(RLIMIT_STACK, &lowered) == 0;
+    }
+    ~ScopedStackLimit()
+    {
+        if (m_set)
+            ::setrlimit(RLIMIT_STACK, &m_previous);
+    }
+    ScopedStackLimit(const ScopedStackLimit&) = delete;
+    ScopedStackLimit& operator=(const ScopedStackLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+    bool m_set = false;
 };
 
 // One compression on a thread of its own, so that the test can act while it runs.
@@ -121,8 +152,8 @@ private slots:
     void initTestCase();
     void helperEndedBySignalFailsItsRunAlone_data();
     void helperEndedBySignalFailsItsRunAlone();
-    void boundsEndTheRun_data();
-    void boundsEndTheRun();
+    void hostileFilesFailTheirRunAlone_data();
+    void hostileFilesFailTheirRunAlone();
     void passwordOnNoCommandLine();
     void memoryStaysFlatOverManyFiles();
     void quittingEndsRunningHelpers();
@@ -190,42 +221,73 @@ void tst_GhostscriptProcess::helperEndedBySignalFailsItsRunAlone()
     QCOMPARE(entriesOf(scratch), QStringList());
 }
 
-void tst_GhostscriptProcess::boundsEndTheRun_data()
+void tst_GhostscriptProcess::hostileFilesFailTheirRunAlone_data()
 {
-    QTest::addColumn<qint64>("memoryBytes");
+    // kind: a file of HostileFixtures. cpuSeconds, memoryMiB: the run's bounds, lowered so that
+    // a file Ghostscript never ends meets them soon (0: as the program sets them).
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<qint64>("cpuSeconds");
+    QTest::addColumn<qint64>("memoryMiB");
     QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("logLine");
 
-    // Ghostscript alone holds more than 16 MiB, and the long file takes it more than a second.
-    QTest::newRow("memory bound") << qint64(16) * 1024 * 1024 << qint64(0) << int(GhostscriptOverMemory)
-                                  << "Ghostscript over its memory bound";
-    QTest::newRow("processor time bound") << qint64(0) << qint64(1) << int(GhostscriptOverTime)
-                                          << "Ghostscript over its processor time bound";
+    QTest::newRow("content stream of nested arrays: a crash") << "nested content" << qint64(0) << qint64(0)
+                                                              << int(GhostscriptCrashed);
+    QTest::newRow("nested arrays in an object: a crash") << "nested object" << qint64(0) << qint64(0)
+                                                         << int(GhostscriptCrashed);
+    QTest::newRow("chain of 20,000 forms: a crash") << "form chain" << qint64(0) << qint64(0)
+                                                    << int(GhostscriptCrashed);
+    QTest::newRow("fax image of no columns: no end") << "no columns" << qint64(2) << qint64(0)
+                                                     << int(GhostscriptOverTime);
+    QTest::newRow("1,000,000 unbalanced saves: no end") << "unbalanced saves" << qint64(2) << qint64(0)
+                                                        << int(GhostscriptOverTime);
+    QTest::newRow("ToUnicode map that lost two brackets: memory without end")
+        << "broken ToUnicode" << qint64(0) << qint64(512) << int(GhostscriptOverMemory);
 }
 
-void tst_GhostscriptProcess::boundsEndTheRun()
+void tst_GhostscriptProcess::hostileFilesFailTheirRunAlone()
 {
-    QFETCH(qint64, memoryBytes);
+    QFETCH(QString, kind);
     QFETCH(qint64, cpuSeconds);
+    QFETCH(qint64, memoryMiB);
     QFETCH(int, code);
-    QFETCH(QString, logLine);
 
     QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("hostile.pdf"));
+    const std::map<QString, std::function<bool()>> makers{
+        {QStringLiteral("nested content"), [&] { return HostileFixtures::makeNestedArrayContent(input, kNestedDepth); }},
+        {QStringLiteral("nested object"), [&] { return HostileFixtures::makeNestedArrayObject(input, kNestedDepth); }},
+        {QStringLiteral("form chain"), [&] { return HostileFixtures::makeFormChain(input, 20000); }},
+        {QStringLiteral("no columns"), [&] { return HostileFixtures::makeZeroColumnFaxImage(input); }},
+        {QStringLiteral("unbalanced saves"), [&] { return HostileFixtures::makeUnbalancedSaves(input, 1000000); }},
+        {QStringLiteral("broken ToUnicode"), [&] { return HostileFixtures::makeBrokenToUnicode(input); }},
+    };
+    QVERIFY(makers.at(kind)());
     const QString out = dir.filePath(QStringLiteral("out"));
     const QString scratch = dir.filePath(QStringLiteral("scratch"));
     QVERIFY(QDir().mkpath(scratch));
     const ScopedTmpDir tmpDir(scratch);
     const MessageCapture log;
     {
-        const ScopedBounds bounds({memoryBytes, cpuSeconds});
+        // Ghostscript reads nested arrays in a time that grows with the square of their depth,
+        // then frees them one level a call: with the 8 MiB stack of a desktop session that runs
+        // out from about 300,000 levels, after half a minute. A stack of 1 MiB, which the helper
+        // inherits, runs out at an eighth of the depth: the same crash within a second or two.
+        const ScopedStackLimit stack(1024 * 1024);
+        const ScopedBounds bounds({memoryMiB * 1024 * 1024, cpuSeconds});
         CompressFunction function;
-        function.setLevel({LowCompression, 5});
-        QCOMPARE(function.compress(m_bigImagePdf, out, QString()).code, code);
+        function.setLevel({MediumCompression, 5});
+        QCOMPARE(function.compress(input, out, QString()).code, code);
     }
-    QVERIFY(!log.matching(logLine).isEmpty());
+    QVERIFY(!log.matching(QStringLiteral(", code: %1").arg(code)).isEmpty());
     QCOMPARE(HelperProcesses::of(::getpid()), QList<qint64>());
     QCOMPARE(entriesOf(out), QStringList());
+    QCOMPARE(entriesOf(scratch), QStringList());
+
+    // The program goes on: the next file is compressed as always.
+    CompressFunction next;
+    next.setLevel({HighCompression, 5});
+    QCOMPARE(next.compress(m_imagePdf, out, QString()).code, 0);
+    QCOMPARE(entriesOf(out), QStringList{QStringLiteral("photos.pdf")});
     QCOMPARE(entriesOf(scratch), QStringList());
 }
 
