@@ -178,6 +178,20 @@ QString procPathOf(int fd)
     return ::access(pathBytes(path).constData(), W_OK) == 0 ? path : QString();
 }
 
+// fd, or a copy of it above the standard streams. A program started with one of them closed
+// hands out its number to the next file it opens; Ghostscript's helper, which shares the
+// program's streams, would then write its messages into the stage.
+int aboveStandardStreams(int fd)
+{
+    if (fd < 0 || fd > STDERR_FILENO)
+        return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return moved;
+}
+
 } // namespace
 
 PartialOutput::PartialOutput(std::shared_ptr<const OutputFolder> folder, const QString& finalName)
@@ -214,7 +228,7 @@ bool PartialOutput::create()
 
 bool PartialOutput::createUnnamed()
 {
-    const int fd = ::openat(m_folder->fd(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    const int fd = aboveStandardStreams(::openat(m_folder->fd(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (fd < 0) {
         m_error = errno;
         return false;
@@ -245,8 +259,14 @@ bool PartialOutput::createHidden()
             return false;
         }
         const QString name = QLatin1Char('.') + rest;
-        const int fd = ::openat(folder, pathBytes(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
+        const int created = ::openat(folder, pathBytes(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (created >= 0) {
+            const int fd = aboveStandardStreams(created);
+            if (fd < 0) {
+                m_error = errno;
+                ::unlinkat(folder, pathBytes(name).constData(), 0);
+                return false;
+            }
             m_fd = fd;
             m_hiddenName = name;
             m_owned = true;

@@ -1,4 +1,5 @@
 #include "CompressFunction.h"
+#include "GSCompressor.h"
 #include "GhostscriptProcess.h"
 #include "HelperProcesses.h"
 #include "HostileFixtures.h"
@@ -155,6 +156,7 @@ private slots:
     void hostileFilesFailTheirRunAlone_data();
     void hostileFilesFailTheirRunAlone();
     void passwordOnNoCommandLine();
+    void outputNeverTakesAStandardStream();
     void memoryStaysFlatOverManyFiles();
     void quittingEndsRunningHelpers();
 
@@ -323,6 +325,34 @@ void tst_GhostscriptProcess::passwordOnNoCommandLine()
     exposed.removeDuplicates();
     QCOMPARE(exposed, QStringList());
     QVERIFY(PdfFixtures::encryptionFacts(dir.filePath(QStringLiteral("out/locked.pdf")), password).opens);
+}
+
+void tst_GhostscriptProcess::outputNeverTakesAStandardStream()
+{
+    // A program started with standard input and error closed: the output folder and the stage
+    // would take their descriptors, and whatever the program, a library or Ghostscript's helper
+    // writes to standard error would land in the output.
+    QTemporaryDir dir;
+    const int savedInput = ::dup(STDIN_FILENO);
+    const int savedError = ::dup(STDERR_FILENO);
+    QVERIFY(savedInput >= 0 && savedError >= 0);
+    ::close(STDIN_FILENO);
+    ::close(STDERR_FILENO);
+    GSCompressor::setStageObserver([](const char*) { (void)!::write(STDERR_FILENO, "a message\n", 10); });
+    CompressFunction function;
+    function.setLevel({HighCompression, 5});
+    const Result result = function.compress(m_imagePdf, dir.filePath(QStringLiteral("out")), QString());
+    GSCompressor::setStageObserver(nullptr);
+    ::dup2(savedInput, STDIN_FILENO);
+    ::dup2(savedError, STDERR_FILENO);
+    ::close(savedInput);
+    ::close(savedError);
+
+    QCOMPARE(result.code, 0);
+    QFile output(result.outputPath);
+    QVERIFY(output.open(QIODevice::ReadOnly));
+    QVERIFY(output.read(5) == "%PDF-");
+    QCOMPARE(PdfFixtures::pageCount(result.outputPath), 2);
 }
 
 void tst_GhostscriptProcess::memoryStaysFlatOverManyFiles()
