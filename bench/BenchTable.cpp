@@ -196,16 +196,24 @@ void print(QTextStream& out, const QVector<Row>& rows, const QStringList& inputs
         out << "  (for comparison, " << cmdMax->width << " gs processes at a time reach "
             << fixed(filesPerSecond(*cmdMax) / filesPerSecond(*cmdOne), 2) << " x one gs process)\n";
     }
-    out << "- the engine per file no slower than the command: one at a time "
-        << fixed(1000.0 * seconds(inOne->outcome.wallNs) / fileCount, 0) << " ms against "
-        << fixed(1000.0 * seconds(cmdOne->outcome.wallNs) / fileCount, 0) << " ms";
-    bool perFileMet = filesPerSecond(*inOne) >= filesPerSecond(*cmdOne);
-    if (cmdMax && cmdMax != cmdOne && cmdMax->width == k) {
-        out << "; " << k << " at a time " << fixed(1000.0 * seconds(inMax->outcome.wallNs) / fileCount, 0)
-            << " ms against " << fixed(1000.0 * seconds(cmdMax->outcome.wallNs) / fileCount, 0) << " ms";
-        perFileMet = perFileMet && filesPerSecond(*inMax) >= filesPerSecond(*cmdMax);
-    }
-    out << " of wall time per file: " << (perFileMet ? "met" : "MISSED") << "\n";
+    // Only rows of the same width are compared: --widths may leave out one at a time.
+    QStringList perFile;
+    bool perFileMet = true;
+    const auto comparePerFile = [&](const Row* engine, const Row* command) {
+        if (!command || command->width != engine->width)
+            return;
+        perFile << QStringLiteral("%1 at a time %2 ms against %3 ms")
+                       .arg(engine->width)
+                       .arg(fixed(1000.0 * seconds(engine->outcome.wallNs) / fileCount, 0),
+                            fixed(1000.0 * seconds(command->outcome.wallNs) / fileCount, 0));
+        perFileMet = perFileMet && filesPerSecond(*engine) >= filesPerSecond(*command);
+    };
+    comparePerFile(inOne, cmdOne);
+    if (cmdMax != cmdOne)
+        comparePerFile(inMax, cmdMax);
+    if (!perFile.isEmpty())
+        out << "- the engine per file no slower than the command: " << perFile.join(QStringLiteral("; "))
+            << " of wall time per file: " << (perFileMet ? "met" : "MISSED") << "\n";
 
     printEngineWork(out, *inOne, inputs);
     if (inMax != inOne)

@@ -256,7 +256,8 @@ int runBenchmark(const Settings& given)
             BenchTable::Row row;
             if (!measure(settings, plan.name, plan.path, plan.width, inputs, row))
                 return 1;
-            err() << " " << QString::number(double(row.outcome.wallNs) / 1e9, 'f', 2) << " s, others busy "
+            err() << " " << QString::number(double(row.outcome.wallNs) / 1e9, 'f', 2) << " s, "
+                  << row.outcome.treePeakKib / 1024 << " MiB resident at once, others busy "
                   << QString::number(row.otherCores, 'f', 1) << " cores" << Qt::endl;
             BenchTable::Row& kept = rows[p];
             const long peakSeen = std::max(kept.outcome.treePeakKib, row.outcome.treePeakKib);
