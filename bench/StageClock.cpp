@@ -31,11 +31,6 @@ qint64 nowNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-qint64 nanoseconds(const timeval& time)
-{
-    return qint64(time.tv_sec) * 1000000000 + qint64(time.tv_usec) * 1000;
-}
-
 template<typename Function>
 Function library(const char* name)
 {
@@ -78,9 +73,8 @@ void countReapedHelper(pid_t pid, const rusage& usage, qint64 queuedNs)
         startedNs = it.value();
         s_running.erase(it);
     }
-    ++t_helpers.runs;
     t_helpers.stageNs += nowNs() - startedNs;
-    t_helpers.cpuNs += nanoseconds(usage.ru_utime) + nanoseconds(usage.ru_stime);
+    t_helpers.cpuNs += ChildProcess::cpuNs(usage);
     t_helpers.queuedNs += std::max<qint64>(0, queuedNs);
     t_helpers.peakRssKib = std::max(t_helpers.peakRssKib, usage.ru_maxrss); // KiB on Linux
 }

@@ -17,7 +17,6 @@ namespace StageClock {
 // What this thread's helpers took since the last call.
 struct Helpers
 {
-    int runs = 0;
     qint64 stageNs = 0;  // from each spawn to the wait4 that reaped it
     qint64 cpuNs = 0;    // the helpers' user and system time
     qint64 queuedNs = 0; // time they were ready to run but waited for a free processor

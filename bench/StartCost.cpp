@@ -1,5 +1,6 @@
 #include "StartCost.h"
 
+#include "ChildProcess.h"
 #include "GhostscriptProcess.h"
 #include "MachineLoad.h"
 
@@ -74,8 +75,7 @@ qint64 ownCpuNs()
     for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
         rusage usage{};
         getrusage(who, &usage);
-        total += qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000000
-            + qint64(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1000;
+        total += ChildProcess::cpuNs(usage);
     }
     return total;
 }
