@@ -4,6 +4,8 @@
 #include "CompressFunction.h"
 #include "CompressionOption.h"
 #include "GSCompressor.h"
+#include "GhostscriptInputCheck.h"
+#include "GhostscriptProcess.h"
 #include "HeapTrim.h"
 #include "StageClock.h"
 
@@ -16,7 +18,9 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
+#include <thread>
 #include <unistd.h>
 
 namespace BenchRun {
@@ -44,15 +48,43 @@ qint64 threadQueuedNs()
     return schedstat.open(QIODevice::ReadOnly) ? ChildProcess::runQueueDelayNs(schedstat.readAll()) : -1;
 }
 
-Outcome runInProcess(const QStringList& inputs, const QString& outputDir, int width, int level)
+// The resident sets of processes summed, KiB.
+long residentTogetherKib(const QVector<pid_t>& pids)
+{
+    long together = 0;
+    for (const pid_t pid : pids)
+        together += ChildProcess::residentKib(pid);
+    return together;
+}
+
+Outcome runEngine(const QStringList& inputs, const QString& outputDir, int width, int level)
 {
     Outcome outcome;
     outcome.files.resize(inputs.size());
     const CompressionOption option = optionFor(level);
 
-    const QString stageFolder = ghostscriptStageFolder(Path::InProcess, outputDir);
+    const QString stageFolder = ghostscriptStageFolder(Path::Engine, outputDir);
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->setMaxThreadCount(width);
+    // The bounds of each file's helper, as the engine computes them: the memory share depends on
+    // the pool's width, set just above.
+    for (int i = 0; i < inputs.size(); ++i) {
+        FileOutcome& file = outcome.files[i];
+        file.pages = GhostscriptInputCheck::inspect(inputs.at(i), QByteArray()).pageCount;
+        const GhostscriptProcess::Bounds bounds = GhostscriptProcess::boundsFor(file.pages, QFileInfo(inputs.at(i)).size());
+        file.memoryBoundBytes = bounds.memoryBytes;
+        file.cpuBoundSeconds = bounds.cpuSeconds;
+    }
+
+    std::atomic<bool> finished{false};
+    std::thread sampler([&outcome, &finished] {
+        while (!finished) {
+            QVector<pid_t> tree = StageClock::runningHelpers();
+            tree << getpid();
+            outcome.treePeakKib = std::max(outcome.treePeakKib, residentTogetherKib(tree));
+            usleep(20000);
+        }
+    });
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < inputs.size(); ++i) {
@@ -63,23 +95,28 @@ Outcome runInProcess(const QStringList& inputs, const QString& outputDir, int wi
             fileTimer.start();
             const qint64 cpuStart = threadCpuNs();
             const qint64 queuedStart = threadQueuedNs();
-            StageClock::takeThreadStageNs();
+            StageClock::takeThreadHelpers();
             StageClock::takeThreadSyncNs();
             CompressFunction function;
             function.setLevel(option);
             function.setGhostscriptStageFolder(stageFolder);
             const Result result = function.compress(input, outputDir, QString());
-            file->cpuNs = threadCpuNs() - cpuStart;
-            file->queuedNs = threadQueuedNs() - queuedStart;
+            const StageClock::Helpers helpers = StageClock::takeThreadHelpers();
+            file->cpuNs = threadCpuNs() - cpuStart + helpers.cpuNs;
+            file->queuedNs = threadQueuedNs() - queuedStart + helpers.queuedNs;
             file->wallNs = fileTimer.nsecsElapsed();
-            file->stageNs = StageClock::takeThreadStageNs();
+            file->stageNs = helpers.stageNs;
             file->syncNs = StageClock::takeThreadSyncNs();
+            file->helperCpuNs = helpers.cpuNs;
+            file->peakRssKib = helpers.peakRssKib;
             file->code = result.code;
             file->outputBytes = result.code == 0 ? function.getCompressedSize() : -1;
         });
     }
     pool->waitForDone();
     outcome.wallNs = timer.nsecsElapsed();
+    finished = true;
+    sampler.join();
     outcome.residentAfterKib = ChildProcess::residentKib(getpid());
     HeapTrim::releaseFreeMemory();
     outcome.residentAfterTrimKib = ChildProcess::residentKib(getpid());
@@ -127,10 +164,7 @@ Outcome runCommand(const QStringList& inputs, const QString& outputDir, int widt
         if (running.isEmpty())
             continue;
         while (!ChildProcess::anyEnded()) {
-            long together = 0;
-            for (auto it = running.cbegin(); it != running.cend(); ++it)
-                together += ChildProcess::residentKib(it.key());
-            outcome.treePeakKib = std::max(outcome.treePeakKib, together);
+            outcome.treePeakKib = std::max(outcome.treePeakKib, residentTogetherKib(running.keys().toVector()));
             usleep(20000);
         }
         const ChildProcess::Exit exit = ChildProcess::wait(-1);
@@ -160,13 +194,13 @@ Outcome runCommand(const QStringList& inputs, const QString& outputDir, int widt
 
 Outcome run(Path path, const QStringList& inputs, const QString& outputDir, int width, int level)
 {
-    return path == Path::InProcess ? runInProcess(inputs, outputDir, width, level)
-                                   : runCommand(inputs, outputDir, width, level);
+    return path == Path::Engine ? runEngine(inputs, outputDir, width, level)
+                                : runCommand(inputs, outputDir, width, level);
 }
 
 QString ghostscriptStageFolder(Path path, const QString& outputDir)
 {
-    return path == Path::InProcess ? outputDir + QStringLiteral("-stage") : outputDir;
+    return path == Path::Engine ? outputDir + QStringLiteral("-stage") : outputDir;
 }
 
 bool writeOutcome(const QString& resultPath, const Outcome& outcome)
@@ -181,7 +215,8 @@ bool writeOutcome(const QString& resultPath, const Outcome& outcome)
     for (int i = 0; i < outcome.files.size(); ++i) {
         const FileOutcome& f = outcome.files.at(i);
         out << "file " << i << ' ' << f.code << ' ' << f.outputBytes << ' ' << qint64(f.peakRssKib) << ' '
-            << f.wallNs << ' ' << f.cpuNs << ' ' << f.queuedNs << ' ' << f.stageNs << ' ' << f.syncNs << '\n';
+            << f.wallNs << ' ' << f.cpuNs << ' ' << f.queuedNs << ' ' << f.stageNs << ' ' << f.syncNs << ' '
+            << f.helperCpuNs << ' ' << f.pages << ' ' << f.memoryBoundBytes << ' ' << f.cpuBoundSeconds << '\n';
     }
     out.flush();
     return file.error() == QFileDevice::NoError;
@@ -207,7 +242,7 @@ bool readOutcome(const QString& resultPath, int fileCount, Outcome& outcome)
         } else if (fields.size() == 3 && fields.at(0) == QLatin1String("resident_after_kib")) {
             outcome.residentAfterKib = long(fields.at(1).toLongLong());
             outcome.residentAfterTrimKib = long(fields.at(2).toLongLong());
-        } else if (fields.size() == 10 && fields.at(0) == QLatin1String("file")) {
+        } else if (fields.size() == 14 && fields.at(0) == QLatin1String("file")) {
             const int index = fields.at(1).toInt();
             if (index < 0 || index >= fileCount)
                 return false;
@@ -220,6 +255,10 @@ bool readOutcome(const QString& resultPath, int fileCount, Outcome& outcome)
             f.queuedNs = fields.at(7).toLongLong();
             f.stageNs = fields.at(8).toLongLong();
             f.syncNs = fields.at(9).toLongLong();
+            f.helperCpuNs = fields.at(10).toLongLong();
+            f.pages = fields.at(11).toInt();
+            f.memoryBoundBytes = fields.at(12).toLongLong();
+            f.cpuBoundSeconds = fields.at(13).toLongLong();
             ++filesRead;
         }
     }
@@ -228,13 +267,13 @@ bool readOutcome(const QString& resultPath, int fileCount, Outcome& outcome)
 
 QString pathName(Path path)
 {
-    return path == Path::InProcess ? QStringLiteral("inprocess") : QStringLiteral("command");
+    return path == Path::Engine ? QStringLiteral("engine") : QStringLiteral("command");
 }
 
 bool pathFromName(const QString& name, Path& path)
 {
-    if (name == QLatin1String("inprocess"))
-        path = Path::InProcess;
+    if (name == QLatin1String("engine"))
+        path = Path::Engine;
     else if (name == QLatin1String("command"))
         path = Path::Command;
     else

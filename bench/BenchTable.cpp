@@ -49,7 +49,8 @@ int sameCount(const Row& row)
     return int(std::count(row.sameAsCommand.begin(), row.sameAsCommand.end(), true));
 }
 
-long commandPeakRssKib(const Row& row)
+// The largest peak of one gs process or one helper.
+long largestPeakKib(const Row& row)
 {
     long peak = 0;
     for (const FileOutcome& f : row.outcome.files)
@@ -59,8 +60,8 @@ long commandPeakRssKib(const Row& row)
 
 QString label(const Row& row)
 {
-    if (row.path == Path::InProcess)
-        return QStringLiteral("in-process, %1 thread%2").arg(row.width).arg(row.width == 1 ? "" : "s");
+    if (row.path == Path::Engine)
+        return QStringLiteral("engine, %1 thread%2").arg(row.width).arg(row.width == 1 ? "" : "s");
     return QStringLiteral("gs command, %1 at a time").arg(row.width);
 }
 
@@ -69,13 +70,13 @@ QString fixed(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
-// Per file of an in-process row: the Ghostscript stage and the engine's own work around it (its
+// Per file of an engine row: the Ghostscript stage and the engine's own work around it (its
 // checks before and after, naming and writing the output), with the targets of 2 % on each file
 // over 1 MB and 3 % over all files.
 void printEngineWork(QTextStream& out, const Row& row, const QStringList& inputs)
 {
     out << "\nThe engine's own work around Ghostscript, " << label(row) << ":\n\n";
-    out << "| file | MiB | Ghostscript stage s | engine's own work s | of which fsync s | share of the stage "
+    out << "| file | MiB | Ghostscript stage (helper started to reaped) s | engine's own work s | of which fsync s | share of the stage "
            "| share without fsync |\n";
     out << "|---|---:|---:|---:|---:|---:|---:|\n";
     qint64 stageSum = 0;
@@ -109,6 +110,33 @@ void printEngineWork(QTextStream& out, const Row& row, const QStringList& inputs
         << (total <= 3 ? "met" : "MISSED") << "\n";
 }
 
+// Per file of an engine row: its helper's peak memory and processor time against the bounds the
+// engine gave it, as factors, with the target of 5 x on every file.
+void printBoundMargins(QTextStream& out, const Row& row, const QStringList& inputs)
+{
+    out << "\nThe helpers' bounds, " << label(row) << ":\n\n";
+    out << "| file | pages | helper peak MiB | memory bound MiB | margin | helper CPU s | time bound s | margin |\n";
+    out << "|---|---:|---:|---:|---:|---:|---:|---:|\n";
+    double memoryLeast = -1;
+    double timeLeast = -1;
+    for (int i = 0; i < inputs.size(); ++i) {
+        const FileOutcome& f = row.outcome.files.at(i);
+        const double memory = f.peakRssKib > 0 ? f.memoryBoundBytes / 1024.0 / f.peakRssKib : 0;
+        const double time = f.helperCpuNs > 0 ? f.cpuBoundSeconds * 1e9 / f.helperCpuNs : 0;
+        if (f.code == 0) {
+            memoryLeast = memoryLeast < 0 ? memory : std::min(memoryLeast, memory);
+            timeLeast = timeLeast < 0 ? time : std::min(timeLeast, time);
+        }
+        out << "| " << QFileInfo(inputs.at(i)).fileName() << (f.code == 0 ? "" : " (failed)") << " | " << f.pages
+            << " | " << fixed(f.peakRssKib / 1024.0, 0) << " | " << fixed(f.memoryBoundBytes / 1048576.0, 0) << " | "
+            << fixed(memory, 1) << " x | " << fixed(seconds(f.helperCpuNs), 2) << " | " << f.cpuBoundSeconds << " | "
+            << fixed(time, 0) << " x |\n";
+    }
+    out << "\n- every helper at most a fifth of its bounds: smallest margin " << fixed(memoryLeast, 1)
+        << " x for memory, " << fixed(timeLeast, 0) << " x for processor time: "
+        << (memoryLeast >= 5 && timeLeast >= 5 ? "met" : "MISSED") << "\n";
+}
+
 } // namespace
 
 void print(QTextStream& out, const QVector<Row>& rows, const QStringList& inputs)
@@ -120,8 +148,8 @@ void print(QTextStream& out, const QVector<Row>& rows, const QStringList& inputs
     const Row* cmdOne = nullptr;
     const Row* cmdMax = nullptr;
     for (const Row& row : rows) {
-        const Row*& one = row.path == Path::InProcess ? inOne : cmdOne;
-        const Row*& widest = row.path == Path::InProcess ? inMax : cmdMax;
+        const Row*& one = row.path == Path::Engine ? inOne : cmdOne;
+        const Row*& widest = row.path == Path::Engine ? inMax : cmdMax;
         // The narrowest row is each path's base: one at a time, unless --widths left that out.
         if (!one || row.width < one->width)
             one = &row;
@@ -135,16 +163,16 @@ void print(QTextStream& out, const QVector<Row>& rows, const QStringList& inputs
            "| output bytes/file | same as command's | peak RSS MiB | others busy |\n";
     out << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|\n";
     for (const Row& row : rows) {
-        const Row& base = row.path == Path::InProcess ? *inOne : *cmdOne;
+        const Row& base = row.path == Path::Engine ? *inOne : *cmdOne;
         const double speedUp = filesPerSecond(base) > 0 ? filesPerSecond(row) / filesPerSecond(base) : 0;
         QString same = &row == cmdOne ? QStringLiteral("reference")
                                       : QStringLiteral("%1/%2").arg(sameCount(row)).arg(fileCount);
         if (failures(row))
             same += QStringLiteral(", %1 failed").arg(failures(row));
-        const QString peak = row.path == Path::InProcess
-            ? QStringLiteral("%1 (whole process)").arg(fixed(row.workerPeakRssKib / 1024.0, 0))
-            : QStringLiteral("%1 (per gs process), %2 (all at once)")
-                  .arg(fixed(commandPeakRssKib(row) / 1024.0, 0), fixed(row.outcome.treePeakKib / 1024.0, 0));
+        const QString peak = QString::fromLatin1(row.path == Path::Engine
+                                                     ? "%1 (largest helper), %2 (worker and helpers at once)"
+                                                     : "%1 (per gs process), %2 (all at once)")
+                                 .arg(fixed(largestPeakKib(row) / 1024.0, 0), fixed(row.outcome.treePeakKib / 1024.0, 0));
         out << "| " << label(row) << " | " << fixed(seconds(row.outcome.wallNs), 2) << " | "
             << fixed(filesPerSecond(row), 2) << " | " << fixed(speedUp, 2) << " | "
             << fixed(100.0 * speedUp / row.width, 0) << "% | "
@@ -168,26 +196,36 @@ void print(QTextStream& out, const QVector<Row>& rows, const QStringList& inputs
         out << "  (for comparison, " << cmdMax->width << " gs processes at a time reach "
             << fixed(filesPerSecond(*cmdMax) / filesPerSecond(*cmdOne), 2) << " x one gs process)\n";
     }
-    out << "- in-process per file no slower than the command: one at a time "
-        << fixed(1000.0 * seconds(inOne->outcome.wallNs) / fileCount, 0) << " ms against "
-        << fixed(1000.0 * seconds(cmdOne->outcome.wallNs) / fileCount, 0) << " ms";
-    bool perFileMet = filesPerSecond(*inOne) >= filesPerSecond(*cmdOne);
-    if (cmdMax && cmdMax != cmdOne && cmdMax->width == k) {
-        out << "; " << k << " at a time " << fixed(1000.0 * seconds(inMax->outcome.wallNs) / fileCount, 0)
-            << " ms against " << fixed(1000.0 * seconds(cmdMax->outcome.wallNs) / fileCount, 0) << " ms";
-        perFileMet = perFileMet && filesPerSecond(*inMax) >= filesPerSecond(*cmdMax);
-    }
-    out << " of wall time per file: " << (perFileMet ? "met" : "MISSED") << "\n";
+    // Only rows of the same width are compared: --widths may leave out one at a time.
+    QStringList perFile;
+    bool perFileMet = true;
+    const auto comparePerFile = [&](const Row* engine, const Row* command) {
+        if (!command || command->width != engine->width)
+            return;
+        perFile << QStringLiteral("%1 at a time %2 ms against %3 ms")
+                       .arg(engine->width)
+                       .arg(fixed(1000.0 * seconds(engine->outcome.wallNs) / fileCount, 0),
+                            fixed(1000.0 * seconds(command->outcome.wallNs) / fileCount, 0));
+        perFileMet = perFileMet && filesPerSecond(*engine) >= filesPerSecond(*command);
+    };
+    comparePerFile(inOne, cmdOne);
+    if (cmdMax != cmdOne)
+        comparePerFile(inMax, cmdMax);
+    if (!perFile.isEmpty())
+        out << "- the engine per file no slower than the command: " << perFile.join(QStringLiteral("; "))
+            << " of wall time per file: " << (perFileMet ? "met" : "MISSED") << "\n";
 
     printEngineWork(out, *inOne, inputs);
     if (inMax != inOne)
         printEngineWork(out, *inMax, inputs);
     if (cmdMax && cmdMax->width == k) {
-        const double engine = inMax->workerPeakRssKib / 1024.0;
+        const double engine = inMax->outcome.treePeakKib / 1024.0;
         const double command = cmdMax->outcome.treePeakKib / 1024.0;
-        out << "- peak resident memory, " << k << " at a time: the engine's whole process " << fixed(engine, 0)
-            << " MiB, the gs processes together " << fixed(command, 0) << " MiB; at most that + 100 MiB: "
-            << (engine <= command + 100 ? "met" : "MISSED") << "; the engine's process still holds "
+        out << "- peak resident memory, " << k << " at a time: the engine's worker and helpers together "
+            << fixed(engine, 0) << " MiB (largest helper " << fixed(largestPeakKib(*inMax) / 1024.0, 0)
+            << " MiB), the gs processes together " << fixed(command, 0) << " MiB (largest "
+            << fixed(largestPeakKib(*cmdMax) / 1024.0, 0) << " MiB); at most that + 100 MiB: "
+            << (engine <= command + 100 ? "met" : "MISSED") << "; the engine's worker still holds "
             << fixed(inMax->outcome.residentAfterKib / 1024.0, 0) << " MiB once all files are done, "
             << fixed(inMax->outcome.residentAfterTrimKib / 1024.0, 0) << " MiB after the trim the window then makes\n";
     }
@@ -212,6 +250,8 @@ void print(QTextStream& out, const QVector<Row>& rows, const QStringList& inputs
     if (!differing.isEmpty())
         out << "  differing or failed: " << differing.mid(0, 10).join(QStringLiteral(", "))
             << (differing.size() > 10 ? ", ..." : "") << "\n";
+
+    printBoundMargins(out, *inMax, inputs);
 }
 
 } // namespace BenchTable

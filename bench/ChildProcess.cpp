@@ -81,7 +81,7 @@ Exit wait(pid_t pid)
     exit.normal = WIFEXITED(status);
     exit.status = exit.normal ? WEXITSTATUS(status) : WTERMSIG(status);
     exit.peakRssKib = usage.ru_maxrss; // KiB on Linux
-    exit.cpuNs = nanoseconds(usage.ru_utime) + nanoseconds(usage.ru_stime);
+    exit.cpuNs = cpuNs(usage);
     exit.queuedNs = queued;
     return exit;
 }
@@ -99,6 +99,11 @@ long residentKib(pid_t pid)
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? long(fields.at(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024)) : 0;
+}
+
+qint64 cpuNs(const rusage& usage)
+{
+    return nanoseconds(usage.ru_utime) + nanoseconds(usage.ru_stime);
 }
 
 qint64 runQueueDelayNs(const QByteArray& schedstat)

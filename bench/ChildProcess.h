@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 // Starting a program as a child of this process and reaping it with its resource usage, which
@@ -35,6 +36,9 @@ bool anyEnded();
 
 // The resident set of a running process, KiB; 0 when it cannot be read.
 long residentKib(pid_t pid);
+
+// The user and system time of a resource usage, in nanoseconds.
+qint64 cpuNs(const rusage& usage);
 
 // The run-queue delay from the text of a /proc/.../schedstat file, -1 when it holds none.
 qint64 runQueueDelayNs(const QByteArray& schedstat);

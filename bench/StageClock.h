@@ -1,18 +1,32 @@
 #pragma once
 
+#include <QVector>
 #include <QtGlobal>
 
-// The time each pool thread spends inside Ghostscript, and in fsync: this program defines the
-// library's gsapi_new_instance and gsapi_delete_instance, and the C library's fsync, itself,
-// takes the time and hands each call on. The engine, linked in statically, calls these, so its
-// runs are timed as they are, with nothing in the engine added for the benchmark. A run's
-// Ghostscript stage is from the creation of its instance to the return of its deletion; the
-// engine's own work is the rest, of which fsync is the time spent waiting for the disk.
+#include <sys/types.h>
+
+// What each pool thread's Ghostscript runs cost, and its time in fsync. The engine runs Ghostscript
+// in a helper process per file, started with posix_spawn and reaped with wait4 on the run's own
+// thread: this program defines posix_spawn, wait4 and fsync itself, takes the time and the
+// helper's figures and hands each call on to the C library. The engine, linked in statically,
+// calls these, so its runs are measured as they are, with nothing in the engine added for the
+// benchmark. Only spawns of the engine's helper program are counted; every other child (a worker,
+// a gs command) passes through untouched.
 namespace StageClock {
 
-// The Ghostscript time of this thread since the last call, in nanoseconds.
-qint64 takeThreadStageNs();
+// What this thread's helpers took since the last call.
+struct Helpers
+{
+    qint64 stageNs = 0;  // from each spawn to the wait4 that reaped it
+    qint64 cpuNs = 0;    // the helpers' user and system time
+    qint64 queuedNs = 0; // time they were ready to run but waited for a free processor
+    long peakRssKib = 0; // the largest helper's own peak resident set
+};
+
+Helpers takeThreadHelpers();
 // The fsync time of this thread since the last call, in nanoseconds.
 qint64 takeThreadSyncNs();
+// The helpers of every thread that are started and not yet reaped.
+QVector<pid_t> runningHelpers();
 
 } // namespace StageClock

@@ -1,5 +1,6 @@
-// pressvane_bench: throughput and memory of the compression engine, in the process on a thread
-// pool and through the gs command with the same arguments. See README.md.
+// pressvane_bench: throughput and memory of the compression engine on a thread pool (each file's
+// Ghostscript in a helper process of its own) and of the gs command with the same arguments, and
+// what starting a helper costs. See README.md.
 //
 // The program starts itself again for every piece of work: --make-corpus draws the corpus, and
 // --worker runs one configuration, so that each configuration's peak memory is its own. The
@@ -13,6 +14,7 @@
 #include "HeapTrim.h"
 #include "MachineLoad.h"
 #include "OutputCompare.h"
+#include "StartCost.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -121,7 +123,6 @@ bool measure(const Settings& settings, const QString& name, BenchRun::Path path,
     row.path = path;
     row.width = width;
     row.outputDir = outputDir;
-    row.workerPeakRssKib = exit.peakRssKib;
     row.otherCores = busyBefore >= 0 && childWallNs > 0 ? double(busy - exit.cpuNs) / childWallNs : 0;
     if (!BenchRun::readOutcome(resultPath, inputs.size(), row.outcome)) {
         err() << "unreadable result " << resultPath << Qt::endl;
@@ -222,8 +223,7 @@ int runBenchmark(const Settings& given)
     err() << "warming up" << Qt::endl;
     BenchTable::Row ignored;
     if (!measure(settings, QStringLiteral("warmup-command"), BenchRun::Path::Command, 1, {inputs.last()}, ignored)
-        || !measure(settings, QStringLiteral("warmup-inprocess"), BenchRun::Path::InProcess, 1, {inputs.last()},
-                    ignored))
+        || !measure(settings, QStringLiteral("warmup-engine"), BenchRun::Path::Engine, 1, {inputs.last()}, ignored))
         return 1;
 
     struct Plan
@@ -239,7 +239,7 @@ int runBenchmark(const Settings& given)
     }
     QVector<Plan> plans;
     for (const int n : qAsConst(widths))
-        plans.push_back({QStringLiteral("inprocess-%1").arg(n), BenchRun::Path::InProcess, n});
+        plans.push_back({QStringLiteral("engine-%1").arg(n), BenchRun::Path::Engine, n});
     plans.push_back({QStringLiteral("command-1"), BenchRun::Path::Command, 1});
     if (widths.last() > 1)
         plans.push_back({QStringLiteral("command-%1").arg(widths.last()), BenchRun::Path::Command, widths.last()});
@@ -256,13 +256,14 @@ int runBenchmark(const Settings& given)
             BenchTable::Row row;
             if (!measure(settings, plan.name, plan.path, plan.width, inputs, row))
                 return 1;
-            err() << " " << QString::number(double(row.outcome.wallNs) / 1e9, 'f', 2) << " s, others busy "
+            err() << " " << QString::number(double(row.outcome.wallNs) / 1e9, 'f', 2) << " s, "
+                  << row.outcome.treePeakKib / 1024 << " MiB resident at once, others busy "
                   << QString::number(row.otherCores, 'f', 1) << " cores" << Qt::endl;
             BenchTable::Row& kept = rows[p];
-            const long peakSeen = std::max(kept.workerPeakRssKib, row.workerPeakRssKib);
+            const long peakSeen = std::max(kept.outcome.treePeakKib, row.outcome.treePeakKib);
             if (kept.outcome.files.isEmpty() || row.outcome.wallNs < kept.outcome.wallNs)
                 kept = row;
-            kept.workerPeakRssKib = peakSeen;
+            kept.outcome.treePeakKib = peakSeen;
         }
     }
 
@@ -381,6 +382,10 @@ int main(int argc, char** argv)
                       QStringLiteral("Keep corpus, outputs and logs in this folder (default: a temporary "
                                      "folder, removed at the end)."),
                       QStringLiteral("folder")});
+    parser.addOption({QStringLiteral("start-cost"),
+                      QStringLiteral("Instead of the table: a minimal Ghostscript job n times through the library in "
+                                     "this process and n times in a helper process, and what starting a helper costs."),
+                      QStringLiteral("n")});
     QCommandLineOption workerOption(QStringLiteral("worker"), QString(), QStringLiteral("path"));
     QCommandLineOption corpusOption(QStringLiteral("make-corpus"), QString(), QStringLiteral("folder"));
     QCommandLineOption outputOption(QStringLiteral("output"), QString(), QStringLiteral("folder"));
@@ -395,6 +400,13 @@ int main(int argc, char** argv)
         return runWorker(parser);
     if (corpus)
         return makeCorpus(parser);
+    if (parser.isSet(QStringLiteral("start-cost"))) {
+        int runs = 0;
+        if (!readPositive(parser, QStringLiteral("start-cost"), 10000, runs))
+            return 2;
+        QTextStream out(stdout);
+        return StartCost::measure(out, runs) ? 0 : 1;
+    }
 
     Settings settings;
     settings.threads = QThread::idealThreadCount();
