@@ -1,7 +1,7 @@
 #include "PDFFileItem.h"
 
 #include "CachedFileInput.h"
-#include "HeapTrim.h"
+#include "DocumentMemory.h"
 #include "LocatedLine.h"
 #include "PageCount.h"
 
@@ -21,8 +21,6 @@ namespace {
 
 const QString kIconOpen = QStringLiteral("PDF-3x.png");
 const QString kIconLocked = QStringLiteral("PDFLock-3x.png");
-constexpr qint64 kTrimAfterBytes = 1 << 20;
-constexpr int kTrimAfterPages = 50;
 
 // The forms in which a typed password may be stored in a file: as typed (UTF-8), and for older
 // encryption in PDFDocEncoding or one of the other encodings qpdf's own tools try.
@@ -58,16 +56,8 @@ bool PDFFileItem::initPDF()
 {
     qDebug() << "Open file: " << m_filePath;
     const bool usable = readProbe();
-    releaseDocumentMemory();
+    DocumentMemory::release(QFileInfo(m_filePath).size(), m_pageCount);
     return usable;
-}
-
-void PDFFileItem::releaseDocumentMemory() const
-{
-    // A large or long document leaves megabytes that the C library would keep; what a small one
-    // leaves is reused by the next, and trimming a heap that holds many rows is not free.
-    if (m_pageCount >= kTrimAfterPages || QFileInfo(m_filePath).size() >= kTrimAfterBytes)
-        HeapTrim::releaseFreeMemory();
 }
 
 bool PDFFileItem::readProbe()
@@ -101,9 +91,16 @@ bool PDFFileItem::readProbe()
     m_userPasswordRequired = false;
     try {
         m_masterPasswordRequired = pdf.isEncrypted();
-        m_pageCount = PageCount::of(pdf).pages;
+        const int pages = PageCount::of(pdf);
+        // A page tree that loops, nests too deep or holds a kid that is no page or branch: no run
+        // could check its output.
+        if (pages < 0) {
+            locatedLine(qWarning(), "PDFFileItem", "initPDF", 181) << "File open failed: " << m_filePath;
+            return false;
+        }
+        m_pageCount = pages;
     } catch (const std::exception&) {
-        // Opens, but its pages cannot be counted: kept with one page; Ghostscript decides.
+        // Opens, but qpdf cannot read its pages: kept with one page; Ghostscript decides.
     }
     return true;
 }
@@ -127,8 +124,13 @@ bool PDFFileItem::PDFDecrypt(const QString& password)
             // The owner password opens the document as well as the open password does: every
             // reader takes either, and so do Ghostscript and the re-encryption of the output.
             if (pdf.userPasswordMatched() || pdf.ownerPasswordMatched()) {
+                // Counted before anything changes: an unlock whose count fails leaves the item
+                // as it was.
+                const int pages = PageCount::of(pdf);
+                if (pages < 0)
+                    break;
                 m_locked = false;
-                m_pageCount = PageCount::of(pdf).pages;
+                m_pageCount = pages;
                 m_password = password;
                 setPasswordBytes(QByteArray::fromStdString(candidate));
                 unlocked = true;
@@ -139,7 +141,7 @@ bool PDFFileItem::PDFDecrypt(const QString& password)
     } catch (const std::exception&) {
         opened = false;
     }
-    releaseDocumentMemory();
+    DocumentMemory::release(QFileInfo(m_filePath).size(), m_pageCount);
     if (!opened) {
         qDebug() << "Incorrect password.";
         return false;

@@ -22,7 +22,8 @@ public:
     // Opens the file: false when it cannot be used at all (the list then drops it).
     bool initPDF();
     // Tries a password, opening the file again: the open or the owner password unlocks the file;
-    // false when qpdf refuses it.
+    // false when qpdf refuses it or the pages of the file it opens cannot be counted, and then
+    // the item is as it was.
     bool PDFDecrypt(const QString& password);
 
     int pdfCompress(const QString& input, const QString& outputDir) override;
@@ -35,8 +36,6 @@ signals:
 private:
     // Opens the file without a password and reads the flags, the icon and the page count.
     bool readProbe();
-    // Hands the memory a released document leaves behind back to the system.
-    void releaseDocumentMemory() const;
 
     bool m_locked = false;
     bool m_userPasswordRequired = false;

@@ -240,19 +240,35 @@ bool declaredCountCopy(const QString& in, const QString& out, const PageTree& tr
 
         QPDFObjectHandle kids = QPDFObjectHandle::newArray();
         if (tree.nested && pages.size() > 1) {
-            QPDFObjectHandle branch = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Pages >>"));
+            // A chain of branches from the root down, the last one holding the pages.
+            const std::string type = tree.branchType.isEmpty() ? "/Pages" : tree.branchType.toStdString();
+            const std::string count = tree.branchCount.isEmpty() ? std::to_string(pages.size() - 1)
+                                                                 : tree.branchCount.toStdString();
+            QPDFObjectHandle top;
+            QPDFObjectHandle parent = root;
+            for (int level = 0; level < tree.depth; ++level) {
+                QPDFObjectHandle branch = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+                branch.replaceKey("/Type", QPDFObjectHandle::parse(type));
+                branch.replaceKey("/Count", QPDFObjectHandle::parse(count));
+                branch.replaceKey("/Parent", parent);
+                if (level == 0)
+                    top = branch;
+                else
+                    parent.replaceKey("/Kids", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{branch}));
+                parent = branch;
+            }
             QPDFObjectHandle branchKids = QPDFObjectHandle::newArray();
             for (size_t i = 0; i + 1 < pages.size(); ++i) {
-                pages[i].replaceKey("/Parent", branch);
+                pages[i].replaceKey("/Parent", parent);
                 branchKids.appendItem(pages[i]);
             }
-            branch.replaceKey("/Kids", branchKids);
-            branch.replaceKey("/Parent", root);
-            branch.replaceKey("/Count", QPDFObjectHandle::parse(tree.branchCount.isEmpty()
-                                                                     ? std::to_string(pages.size() - 1)
-                                                                     : tree.branchCount.toStdString()));
+            if (tree.loop)
+                branchKids.appendItem(root);
+            parent.replaceKey("/Kids", branchKids);
             pages.back().replaceKey("/Parent", root);
-            kids.appendItem(branch);
+            kids.appendItem(top);
+            if (tree.sharedBranch)
+                kids.appendItem(top);
             kids.appendItem(pages.back());
         } else if (!tree.pagesRemoved) {
             for (QPDFObjectHandle& page : pages) {
@@ -260,6 +276,8 @@ bool declaredCountCopy(const QString& in, const QString& out, const PageTree& tr
                 kids.appendItem(page);
             }
         }
+        if (!tree.strayKid.isEmpty())
+            kids.appendItem(QPDFObjectHandle::parse(tree.strayKid.toStdString()));
         root.replaceKey("/Kids", kids);
         if (tree.rootCount.isEmpty()) {
             root.removeKey("/Count");

@@ -42,8 +42,14 @@ struct PageTree
 {
     QByteArray rootCount;      // the root's /Count as PDF text ("3", "-1", "3.0"); empty: left out
     bool indirectCount = false; // the root's /Count is an object of its own
-    bool nested = false;        // the pages in two branches: all but the last, then the last
-    QByteArray branchCount;     // the first branch's /Count; empty: its true count
+    bool nested = false;        // the root's kids: a branch holding all pages but the last, then the last
+    QByteArray branchCount;     // the /Count of every branch; empty: its true count
+    int depth = 1;              // nested: the pages lie this many branches deep, each branch the only
+                                // kid of the one above
+    QByteArray branchType;      // nested: the branches' /Type as PDF text; empty: /Pages
+    bool loop = false;          // nested: the deepest branch lists the root after its pages
+    bool sharedBranch = false;  // nested: the root lists its branch twice
+    QByteArray strayKid;        // PDF text of a kid the root lists after the others ("42", "null")
     bool pagesRemoved = false;  // the root lists no kid at all
     bool singlePageRoot = false; // the catalogue's /Pages is the first page itself
     int padding = 0;            // objects added beside the pages, so that the file counts as large
