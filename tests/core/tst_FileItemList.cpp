@@ -20,6 +20,7 @@ private slots:
     void lockedFilesAndAllowedRun();
     void removeAtAndClear();
     void manyFilesBeyondTheOpenFileLimit();
+    void brokenPageTreesAreDropped();
 
 private:
     QString copyTo(const QString& relativePath, const QString& source = QString());
@@ -165,6 +166,42 @@ void tst_FileItemList::manyFilesBeyondTheOpenFileLimit()
     list.clear();
     setrlimit(RLIMIT_NOFILE, &original);
     QCOMPARE(kept, 400);
+}
+
+// The window adds files through the list: a page tree that loops, or nests far deeper than any
+// real one, drops its file when the tree is walked, without taking the program down. A tree
+// that is not walked when added (its root's count stands) is kept, and refused by the run.
+void tst_FileItemList::brokenPageTreesAreDropped()
+{
+    const auto nested = [](const QByteArray& rootCount, int depth) {
+        PdfFixtures::PageTree tree;
+        tree.rootCount = rootCount;
+        tree.nested = true;
+        tree.depth = depth;
+        return tree;
+    };
+    PdfFixtures::PageTree loop = nested("2", 1);
+    loop.loop = true;
+    const QVector<QPair<QString, PdfFixtures::PageTree>> broken{
+        {QStringLiteral("loop.pdf"), loop},
+        {QStringLiteral("deep-25000.pdf"), nested("3", 25000)},
+        {QStringLiteral("deep-100000.pdf"), nested("3", 100000)},
+        {QStringLiteral("deep-100000-count-true.pdf"), nested("2", 100000)},
+    };
+    QStringList paths{copyTo(QStringLiteral("broken/first.pdf"))};
+    for (const auto& file : broken) {
+        paths << m_tmp.filePath(QStringLiteral("broken/") + file.first);
+        QVERIFY(PdfFixtures::declaredCountCopy(m_pdf, paths.last(), file.second));
+    }
+    paths << copyTo(QStringLiteral("broken/last.pdf"));
+
+    FileItemList list;
+    list.addFiles(paths);
+    QCOMPARE(list.fileCount(), 3);
+    QCOMPARE(list.getFileItem(0)->filePath(), paths.first());
+    QCOMPARE(list.getFileItem(1)->filePath(), m_tmp.filePath(QStringLiteral("broken/deep-100000-count-true.pdf")));
+    QCOMPARE(list.getFileItem(1)->pageCount(), 2);
+    QCOMPARE(list.getFileItem(2)->filePath(), paths.last());
 }
 
 QTEST_MAIN(tst_FileItemList)

@@ -2,6 +2,7 @@
 #include "FileMode.h"
 #include "GSCompressor.h"
 #include "MessageCapture.h"
+#include "PageCount.h"
 #include "PartialOutput.h"
 #include "PdfFixtures.h"
 
@@ -461,14 +462,26 @@ void tst_GSCompressor::failuresLeaveNoOutput()
 
 void tst_GSCompressor::declaredPageCountDecidesNothing_data()
 {
-    // The pages of a large file are first taken from its declared count: a count that lies must
-    // neither fail a good run nor let a run that lost pages pass. A large file has enough objects
-    // beside its three pages that the engine does not walk its page tree up front.
+    // What the page tree declares must neither fail a good run nor let a run that lost pages pass:
+    // the pages the tree really holds decide. Ghostscript finds each page by the declared counts
+    // and drops, without a word, the pages a lying count hides. A large file has enough objects
+    // beside its three pages that its declared count stands for its pages when it is added; a
+    // small one is walked then.
     QTest::addColumn<PageTree>("tree");
     QTest::addColumn<int>("expected");
     const auto tree = [](const QByteArray& rootCount, int padding = 2500) {
         PageTree tree;
         tree.rootCount = rootCount;
+        tree.padding = padding;
+        return tree;
+    };
+    // The first two pages in a chain of depth branches below the root, the third beside them.
+    const auto nested = [](const QByteArray& rootCount, const QByteArray& branchCount, int depth, int padding) {
+        PageTree tree;
+        tree.rootCount = rootCount;
+        tree.nested = true;
+        tree.branchCount = branchCount;
+        tree.depth = depth;
         tree.padding = padding;
         return tree;
     };
@@ -492,6 +505,45 @@ void tst_GSCompressor::declaredPageCountDecidesNothing_data()
     QTest::newRow("large, count but no page") << noPage << int(InputHasNoPages);
     QTest::newRow("large, a single page in place of the tree") << singlePage << int(InputHasNoPages);
     QTest::newRow("small, count too high") << tree("4", 0) << 0;
+
+    for (const int padding : {2500, 0}) {
+        const char* const size = padding > 0 ? "large" : "small";
+        QTest::addRow("%s, a branch declares too few, the root agrees with it", size)
+            << nested("2", "1", 1, padding) << int(OutputInvalid);
+        QTest::addRow("%s, a branch declares too many, the root agrees with it", size)
+            << nested("5", "4", 1, padding) << 0;
+        // With as many kids as it declares pages, the root is taken at its word.
+        QTest::addRow("%s, the root declares as many pages as it has kids", size)
+            << nested("2", "", 1, padding) << int(OutputInvalid);
+        QTest::addRow("%s, a lie two levels down", size) << nested("2", "1", 2, padding) << int(OutputInvalid);
+        PageTree twice = tree("4", padding);
+        twice.lastPageTwice = true;
+        QTest::addRow("%s, a page listed twice", size) << twice << 0;
+        QTest::addRow("%s, at the depth bound", size) << nested("3", "", PageCount::kMaxDepth - 1, padding) << 0;
+
+        // No count to check an output against: refused before Ghostscript starts.
+        PageTree loop = nested("3", "", 1, padding);
+        loop.loop = true;
+        QTest::addRow("%s, a branch lists the root", size) << loop << int(InputUnreadable);
+        PageTree shared = nested("5", "", 1, padding);
+        shared.sharedBranch = true;
+        QTest::addRow("%s, the root lists one branch twice", size) << shared << int(InputUnreadable);
+        PageTree null = tree("3", padding);
+        null.strayKid = "null";
+        QTest::addRow("%s, a kid that is null", size) << null << int(InputUnreadable);
+        PageTree number = tree("3", padding);
+        number.strayKid = "42";
+        QTest::addRow("%s, a kid that is a number", size) << number << int(InputUnreadable);
+        // Ghostscript would print the branch as a blank page in place of what it holds.
+        PageTree branchAsPage = nested("3", "", 1, padding);
+        branchAsPage.branchType = "/Page";
+        QTest::addRow("%s, a branch that calls itself a page", size) << branchAsPage << int(InputUnreadable);
+        QTest::addRow("%s, one past the depth bound", size)
+            << nested("3", "", PageCount::kMaxDepth, padding) << int(InputUnreadable);
+    }
+    // Ghostscript itself dies of a stack overflow on the deepest.
+    QTest::newRow("25,000 levels") << nested("3", "", 25000, 0) << int(InputUnreadable);
+    QTest::newRow("100,000 levels") << nested("3", "", 100000, 0) << int(InputUnreadable);
 }
 
 void tst_GSCompressor::declaredPageCountDecidesNothing()

@@ -276,6 +276,8 @@ bool declaredCountCopy(const QString& in, const QString& out, const PageTree& tr
                 kids.appendItem(page);
             }
         }
+        if (tree.lastPageTwice && !pages.empty())
+            kids.appendItem(pages.back());
         if (!tree.strayKid.isEmpty())
             kids.appendItem(QPDFObjectHandle::parse(tree.strayKid.toStdString()));
         root.replaceKey("/Kids", kids);

@@ -50,6 +50,7 @@ struct PageTree
     bool loop = false;          // nested: the deepest branch lists the root after its pages
     bool sharedBranch = false;  // nested: the root lists its branch twice
     QByteArray strayKid;        // PDF text of a kid the root lists after the others ("42", "null")
+    bool lastPageTwice = false; // the root lists the last page twice
     bool pagesRemoved = false;  // the root lists no kid at all
     bool singlePageRoot = false; // the catalogue's /Pages is the first page itself
     int padding = 0;            // objects added beside the pages, so that the file counts as large
