@@ -173,25 +173,16 @@ void tst_FileItemList::manyFilesBeyondTheOpenFileLimit()
 // that is not walked when added (its root's count stands) is kept, and refused by the run.
 void tst_FileItemList::brokenPageTreesAreDropped()
 {
-    const auto nested = [](const QByteArray& rootCount, int depth) {
-        PdfFixtures::PageTree tree;
-        tree.rootCount = rootCount;
-        tree.nested = true;
-        tree.depth = depth;
-        return tree;
-    };
-    PdfFixtures::PageTree loop = nested("2", 1);
+    PdfFixtures::PageTree loop;
+    loop.rootCount = "2";
+    loop.nested = true;
     loop.loop = true;
-    const QVector<QPair<QString, PdfFixtures::PageTree>> broken{
-        {QStringLiteral("loop.pdf"), loop},
-        {QStringLiteral("deep-25000.pdf"), nested("3", 25000)},
-        {QStringLiteral("deep-100000.pdf"), nested("3", 100000)},
-        {QStringLiteral("deep-100000-count-true.pdf"), nested("2", 100000)},
-    };
-    QStringList paths{copyTo(QStringLiteral("broken/first.pdf"))};
-    for (const auto& file : broken) {
-        paths << m_tmp.filePath(QStringLiteral("broken/") + file.first);
-        QVERIFY(PdfFixtures::declaredCountCopy(m_pdf, paths.last(), file.second));
+    QStringList paths{copyTo(QStringLiteral("broken/first.pdf")), m_tmp.filePath(QStringLiteral("broken/loop.pdf"))};
+    QVERIFY(PdfFixtures::declaredCountCopy(m_pdf, paths.last(), loop));
+    const QVector<QPair<int, QByteArray>> chains{{25000, "4"}, {100000, "4"}, {100000, "3"}}; // depth, root count
+    for (const auto& chain : chains) {
+        paths << m_tmp.filePath(QStringLiteral("broken/deep-%1-%2.pdf").arg(chain.first).arg(QString::fromLatin1(chain.second)));
+        QVERIFY(PdfFixtures::makeDeepTreePdf(paths.last(), chain.first, chain.second));
     }
     paths << copyTo(QStringLiteral("broken/last.pdf"));
 
@@ -199,8 +190,8 @@ void tst_FileItemList::brokenPageTreesAreDropped()
     list.addFiles(paths);
     QCOMPARE(list.fileCount(), 3);
     QCOMPARE(list.getFileItem(0)->filePath(), paths.first());
-    QCOMPARE(list.getFileItem(1)->filePath(), m_tmp.filePath(QStringLiteral("broken/deep-100000-count-true.pdf")));
-    QCOMPARE(list.getFileItem(1)->pageCount(), 2);
+    QCOMPARE(list.getFileItem(1)->filePath(), m_tmp.filePath(QStringLiteral("broken/deep-100000-3.pdf")));
+    QCOMPARE(list.getFileItem(1)->pageCount(), 3);
     QCOMPARE(list.getFileItem(2)->filePath(), paths.last());
 }
 

@@ -81,6 +81,19 @@ private:
     bool m_mounted = false;
 };
 
+// A page tree whose first two pages lie in a chain of depth branches below the root, the third
+// beside them; padding objects beside the pages make a large file.
+PageTree nestedTree(const QByteArray& rootCount, const QByteArray& branchCount, int depth, int padding)
+{
+    PageTree tree;
+    tree.rootCount = rootCount;
+    tree.nested = true;
+    tree.branchCount = branchCount;
+    tree.depth = depth;
+    tree.padding = padding;
+    return tree;
+}
+
 // Stages written under hidden names, as on a file system without unnamed files, while it lives.
 class HiddenStages
 {
@@ -162,6 +175,8 @@ private slots:
     void failuresLeaveNoOutput();
     void declaredPageCountDecidesNothing_data();
     void declaredPageCountDecidesNothing();
+    void brokenPageTreeFailsBeforeGhostscript_data();
+    void brokenPageTreeFailsBeforeGhostscript();
     void killedRunLeavesNothing_data();
     void killedRunLeavesNothing();
     void privateWhileRunning_data();
@@ -475,16 +490,6 @@ void tst_GSCompressor::declaredPageCountDecidesNothing_data()
         tree.padding = padding;
         return tree;
     };
-    // The first two pages in a chain of depth branches below the root, the third beside them.
-    const auto nested = [](const QByteArray& rootCount, const QByteArray& branchCount, int depth, int padding) {
-        PageTree tree;
-        tree.rootCount = rootCount;
-        tree.nested = true;
-        tree.branchCount = branchCount;
-        tree.depth = depth;
-        tree.padding = padding;
-        return tree;
-    };
     PageTree indirect = tree("1");
     indirect.indirectCount = true;
     PageTree branchLies = tree("4");
@@ -509,41 +514,18 @@ void tst_GSCompressor::declaredPageCountDecidesNothing_data()
     for (const int padding : {2500, 0}) {
         const char* const size = padding > 0 ? "large" : "small";
         QTest::addRow("%s, a branch declares too few, the root agrees with it", size)
-            << nested("2", "1", 1, padding) << int(OutputInvalid);
+            << nestedTree("2", "1", 1, padding) << int(OutputInvalid);
         QTest::addRow("%s, a branch declares too many, the root agrees with it", size)
-            << nested("5", "4", 1, padding) << 0;
+            << nestedTree("5", "4", 1, padding) << 0;
         // With as many kids as it declares pages, the root is taken at its word.
         QTest::addRow("%s, the root declares as many pages as it has kids", size)
-            << nested("2", "", 1, padding) << int(OutputInvalid);
-        QTest::addRow("%s, a lie two levels down", size) << nested("2", "1", 2, padding) << int(OutputInvalid);
+            << nestedTree("2", "", 1, padding) << int(OutputInvalid);
+        QTest::addRow("%s, a lie two levels down", size) << nestedTree("2", "1", 2, padding) << int(OutputInvalid);
         PageTree twice = tree("4", padding);
         twice.lastPageTwice = true;
         QTest::addRow("%s, a page listed twice", size) << twice << 0;
-        QTest::addRow("%s, at the depth bound", size) << nested("3", "", PageCount::kMaxDepth - 1, padding) << 0;
-
-        // No count to check an output against: refused before Ghostscript starts.
-        PageTree loop = nested("3", "", 1, padding);
-        loop.loop = true;
-        QTest::addRow("%s, a branch lists the root", size) << loop << int(InputUnreadable);
-        PageTree shared = nested("5", "", 1, padding);
-        shared.sharedBranch = true;
-        QTest::addRow("%s, the root lists one branch twice", size) << shared << int(InputUnreadable);
-        PageTree null = tree("3", padding);
-        null.strayKid = "null";
-        QTest::addRow("%s, a kid that is null", size) << null << int(InputUnreadable);
-        PageTree number = tree("3", padding);
-        number.strayKid = "42";
-        QTest::addRow("%s, a kid that is a number", size) << number << int(InputUnreadable);
-        // Ghostscript would print the branch as a blank page in place of what it holds.
-        PageTree branchAsPage = nested("3", "", 1, padding);
-        branchAsPage.branchType = "/Page";
-        QTest::addRow("%s, a branch that calls itself a page", size) << branchAsPage << int(InputUnreadable);
-        QTest::addRow("%s, one past the depth bound", size)
-            << nested("3", "", PageCount::kMaxDepth, padding) << int(InputUnreadable);
+        QTest::addRow("%s, at the depth bound", size) << nestedTree("3", "", PageCount::kMaxDepth - 1, padding) << 0;
     }
-    // Ghostscript itself dies of a stack overflow on the deepest.
-    QTest::newRow("25,000 levels") << nested("3", "", 25000, 0) << int(InputUnreadable);
-    QTest::newRow("100,000 levels") << nested("3", "", 100000, 0) << int(InputUnreadable);
 }
 
 void tst_GSCompressor::declaredPageCountDecidesNothing()
@@ -565,6 +547,57 @@ void tst_GSCompressor::declaredPageCountDecidesNothing()
     }
     QCOMPARE(entriesOf(outDir), QStringList{QStringLiteral("tree.pdf")});
     QCOMPARE(PdfFixtures::pageCount(result.outputPath), PdfFixtures::pageCount(input));
+}
+
+void tst_GSCompressor::brokenPageTreeFailsBeforeGhostscript_data()
+{
+    // A tree that loops, nests too deep or holds a kid that is no page or branch has no count to
+    // check an output against: the run fails before Ghostscript starts, large file or small.
+    QTest::addColumn<PageTree>("tree");
+    QTest::addColumn<int>("chain"); // > 0: in place of tree, a chain this deep (makeDeepTreePdf)
+    for (const int padding : {2500, 0}) {
+        const char* const size = padding > 0 ? "large" : "small";
+        PageTree loop = nestedTree("3", "", 1, padding);
+        loop.loop = true;
+        QTest::addRow("%s, a branch lists the root", size) << loop << 0;
+        PageTree shared = nestedTree("5", "", 1, padding);
+        shared.sharedBranch = true;
+        QTest::addRow("%s, the root lists one branch twice", size) << shared << 0;
+        PageTree null = nestedTree("3", "", 1, padding);
+        null.nested = false;
+        null.strayKid = "null";
+        QTest::addRow("%s, a kid that is null", size) << null << 0;
+        PageTree number = null;
+        number.strayKid = "42";
+        QTest::addRow("%s, a kid that is a number", size) << number << 0;
+        // Ghostscript would print the branch as a blank page in place of what it holds.
+        PageTree branchAsPage = nestedTree("3", "", 1, padding);
+        branchAsPage.branchType = "/Page";
+        QTest::addRow("%s, a branch that calls itself a page", size) << branchAsPage << 0;
+        QTest::addRow("%s, one past the depth bound", size) << nestedTree("3", "", PageCount::kMaxDepth, padding) << 0;
+    }
+    // Ghostscript itself dies of a stack overflow on the deepest.
+    QTest::newRow("25,000 levels") << PageTree() << 25000;
+    QTest::newRow("100,000 levels") << PageTree() << 100000;
+}
+
+void tst_GSCompressor::brokenPageTreeFailsBeforeGhostscript()
+{
+    QFETCH(PageTree, tree);
+    QFETCH(int, chain);
+
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("tree.pdf"));
+    QVERIFY(chain > 0 ? PdfFixtures::makeDeepTreePdf(input, chain, "3")
+                      : PdfFixtures::declaredCountCopy(m_textPdf, input, tree));
+    const QString outDir = dir.filePath(QStringLiteral("out"));
+    CompressFunction function;
+    function.setLevel({MediumCompression, 5});
+    MessageCapture capture;
+    const Result result = function.compress(input, outDir, QString());
+    QCOMPARE(result.code, int(InputUnreadable));
+    QCOMPARE(entriesOf(outDir), QStringList());
+    QCOMPARE(capture.matching(QStringLiteral("Input not readable, code:  -1001")).size(), 1);
 }
 
 void tst_GSCompressor::killedRunLeavesNothing_data()

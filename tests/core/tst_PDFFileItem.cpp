@@ -50,6 +50,8 @@ private slots:
     void probe();
     void declaredPageCount_data();
     void declaredPageCount();
+    void deepChain_data();
+    void deepChain();
     void unlock_data();
     void unlock();
     void failedUnlockLeavesTheItemAsItWas_data();
@@ -287,14 +289,10 @@ void tst_PDFFileItem::declaredPageCount_data()
     branchAsPage.branchType = "/Page";
     QTest::newRow("small, a branch that calls itself a page") << branchAsPage << -1 << false;
     QTest::newRow("small, one past the depth bound") << nestedTree("3", "", PageCount::kMaxDepth, 0) << -1 << false;
-    QTest::newRow("25,000 levels, the root count wrong") << nestedTree("4", "", 25000, 0) << -1 << false;
-    QTest::newRow("100,000 levels, the root count wrong") << nestedTree("4", "", 100000, 0) << -1 << false;
-    // Not walked when added; the engine refuses them before its run.
+    // Not walked when added; the engine refuses it before its run.
     PageTree loopLarge = nestedTree("3");
     loopLarge.loop = true;
     QTest::newRow("large, a branch lists the root, the root count true") << loopLarge << 3 << false;
-    QTest::newRow("25,000 levels, the root count true") << nestedTree("3", "", 25000, 0) << 3 << false;
-    QTest::newRow("100,000 levels, the root count true") << nestedTree("3", "", 100000, 0) << 3 << false;
 }
 
 void tst_PDFFileItem::declaredPageCount()
@@ -311,9 +309,36 @@ void tst_PDFFileItem::declaredPageCount()
     if (pages < 0)
         return;
     QCOMPARE(item.pageCount(), pages);
-    // qpdf's own walk recurses once per level: it is the reference for shallow trees only.
-    if (tree.depth < PageCount::kMaxDepth)
-        QCOMPARE(item.pageCount() == PdfFixtures::pageCount(path), asWalked);
+    QCOMPARE(item.pageCount() == PdfFixtures::pageCount(path), asWalked);
+}
+
+void tst_PDFFileItem::deepChain_data()
+{
+    // Far deeper than the walk goes (qpdf's own walk dies of a stack overflow on these): a root
+    // count that stands keeps the file, with that count, and the engine refuses it; one that does
+    // not makes the file walked, and dropped.
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QByteArray>("rootCount");
+    QTest::addColumn<int>("pages"); // what the row shows; -1: the file is dropped
+    for (const int depth : {25000, 100000}) {
+        QTest::addRow("%d levels, the root count wrong", depth) << depth << QByteArray("4") << -1;
+        QTest::addRow("%d levels, the root count true", depth) << depth << QByteArray("3") << 3;
+    }
+}
+
+void tst_PDFFileItem::deepChain()
+{
+    QFETCH(int, depth);
+    QFETCH(QByteArray, rootCount);
+    QFETCH(int, pages);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deep.pdf"));
+    QVERIFY(PdfFixtures::makeDeepTreePdf(path, depth, rootCount));
+    PDFFileItem item(path);
+    QCOMPARE(item.initPDF(), pages >= 0);
+    if (pages >= 0)
+        QCOMPARE(item.pageCount(), pages);
 }
 
 void tst_PDFFileItem::unlock_data()
@@ -370,7 +395,7 @@ void tst_PDFFileItem::failedUnlockLeavesTheItemAsItWas_data()
     PageTree loop = nestedTree("3", "", 1, 0);
     loop.loop = true;
     QTest::newRow("a branch lists the root") << loop;
-    QTest::newRow("25,000 levels, the root count wrong") << nestedTree("4", "", 25000, 0);
+    QTest::newRow("one past the depth bound, the root count wrong") << nestedTree("4", "", PageCount::kMaxDepth);
 }
 
 void tst_PDFFileItem::failedUnlockLeavesTheItemAsItWas()

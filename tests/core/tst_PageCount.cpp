@@ -36,6 +36,8 @@ private slots:
     void initTestCase();
     void walk_data();
     void walk();
+    void deepChain_data();
+    void deepChain();
     void objectStreamsReadAsQpdfReadsThem_data();
     void objectStreamsReadAsQpdfReadsThem();
 
@@ -102,8 +104,6 @@ void tst_PageCount::walk_data()
     shared.sharedBranch = true;
     QTest::newRow("the root lists one branch twice") << shared << -1 << Failure::Loop << false;
     QTest::newRow("one past the depth bound") << nested("3", "", PageCount::kMaxDepth) << -1 << Failure::TooDeep << false;
-    QTest::newRow("25,000 levels") << nested("3", "", 25000) << -1 << Failure::TooDeep << false;
-    QTest::newRow("100,000 levels") << nested("3", "", 100000) << -1 << Failure::TooDeep << false;
     PageTree number = flat("3");
     number.strayKid = "42";
     QTest::newRow("a kid that is a number") << number << -1 << Failure::NotANode << false;
@@ -138,6 +138,33 @@ void tst_PageCount::walk()
     QCOMPARE(walk.countsTrue, countsTrue);
     if (failure == Failure::None)
         QCOMPARE(walk.pages, PdfFixtures::pageCount(path)); // as qpdf's own walk counts them
+}
+
+void tst_PageCount::deepChain_data()
+{
+    QTest::addColumn<int>("depth"); // branches below the root, each the only kid of the one above
+    QTest::addColumn<Failure>("failure");
+    QTest::newRow("at the depth bound") << PageCount::kMaxDepth - 1 << Failure::None;
+    QTest::newRow("one past the depth bound") << PageCount::kMaxDepth << Failure::TooDeep;
+    // qpdf's own walk (and qpdf --check) dies of a stack overflow on these.
+    QTest::newRow("25,000 levels") << 25000 << Failure::TooDeep;
+    QTest::newRow("100,000 levels") << 100000 << Failure::TooDeep;
+}
+
+void tst_PageCount::deepChain()
+{
+    QFETCH(int, depth);
+    QFETCH(Failure, failure);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deep.pdf"));
+    QVERIFY(PdfFixtures::makeDeepTreePdf(path, depth, "3"));
+    const PageCount::Walk walk = walkOf(path);
+    QCOMPARE(walk.failure, failure);
+    QCOMPARE(walk.pages, failure == Failure::None ? 3 : -1);
+    QCOMPARE(walk.countsTrue, failure == Failure::None);
+    if (failure == Failure::None)
+        QCOMPARE(PdfFixtures::pageCount(path), 3);
 }
 
 void tst_PageCount::objectStreamsReadAsQpdfReadsThem_data()

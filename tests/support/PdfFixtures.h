@@ -57,6 +57,11 @@ struct PageTree
 };
 // A copy of in with the page tree described by tree, written with object streams.
 bool declaredCountCopy(const QString& in, const QString& out, const PageTree& tree);
+// A PDF of blank pages laid out as a nested PageTree: the root lists a branch and the last page,
+// each branch only the next one, depth branches down, and the deepest the other pages. Each
+// branch declares the pages it holds, the root rootCount. Written as text, object by object:
+// for a chain of 100,000 branches qpdf's writer takes minutes under the sanitizers.
+bool makeDeepTreePdf(const QString& path, int depth, const QByteArray& rootCount, int pages = 3);
 
 // What qpdf reads of a file opened with password.
 struct EncryptionFacts
