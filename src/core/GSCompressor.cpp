@@ -1,6 +1,5 @@
 #include "GSCompressor.h"
 
-#include "DocumentMemory.h"
 #include "GhostscriptInputCheck.h"
 #include "GhostscriptMessages.h"
 #include "GhostscriptScratchFiles.h"
@@ -150,8 +149,6 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Input has no pages, code: " << InputHasNoPages;
         return InputHasNoPages;
     }
-    // The check's document is gone: what it leaves goes back before Ghostscript needs memory.
-    DocumentMemory::release(QFileInfo(inputPath).size(), inputReport.pageCount);
 
     // Every stage is written without a name (or under a hidden one): only a complete output gets
     // the real name.

@@ -1,7 +1,7 @@
 #include "PDFFileItem.h"
 
 #include "CachedFileInput.h"
-#include "DocumentMemory.h"
+#include "HeapTrim.h"
 #include "LocatedLine.h"
 #include "PageCount.h"
 
@@ -21,6 +21,8 @@ namespace {
 
 const QString kIconOpen = QStringLiteral("PDF-3x.png");
 const QString kIconLocked = QStringLiteral("PDFLock-3x.png");
+constexpr qint64 kTrimAfterBytes = 1 << 20;
+constexpr int kTrimAfterPages = 50;
 
 // The forms in which a typed password may be stored in a file: as typed (UTF-8), and for older
 // encryption in PDFDocEncoding or one of the other encodings qpdf's own tools try.
@@ -56,8 +58,16 @@ bool PDFFileItem::initPDF()
 {
     qDebug() << "Open file: " << m_filePath;
     const bool usable = readProbe();
-    DocumentMemory::release(QFileInfo(m_filePath).size(), m_pageCount);
+    releaseDocumentMemory();
     return usable;
+}
+
+void PDFFileItem::releaseDocumentMemory() const
+{
+    // A large or long document leaves megabytes that the C library would keep; what a small one
+    // leaves is reused by the next, and trimming a heap that holds many rows is not free.
+    if (m_pageCount >= kTrimAfterPages || QFileInfo(m_filePath).size() >= kTrimAfterBytes)
+        HeapTrim::releaseFreeMemory();
 }
 
 bool PDFFileItem::readProbe()
@@ -141,7 +151,7 @@ bool PDFFileItem::PDFDecrypt(const QString& password)
     } catch (const std::exception&) {
         opened = false;
     }
-    DocumentMemory::release(QFileInfo(m_filePath).size(), m_pageCount);
+    releaseDocumentMemory();
     if (!opened) {
         qDebug() << "Incorrect password.";
         return false;

@@ -36,6 +36,8 @@ signals:
 private:
     // Opens the file without a password and reads the flags, the icon and the page count.
     bool readProbe();
+    // Hands the memory a released document leaves behind back to the system.
+    void releaseDocumentMemory() const;
 
     bool m_locked = false;
     bool m_userPasswordRequired = false;
