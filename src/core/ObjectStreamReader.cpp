@@ -1,11 +1,14 @@
 #include "ObjectStreamReader.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFTokenizer.hh>
+#include <qpdf/QUtil.hh>
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
-#include <vector>
 
 namespace {
 
@@ -30,9 +33,14 @@ QPDFObjectHandle ObjectStreamReader::resolve(QPDFObjectHandle object)
     if (entry != m_xref.end() && entry->second.getType() == 2) {
         try {
             const Stream& in = stream(entry->second.getObjStreamNumber());
-            const auto found = in.objects.find(id.getObj());
-            if (found != in.objects.end())
-                return QPDFObjectHandle::parse(&m_pdf, in.data.substr(found->second.first, found->second.second));
+            const auto found = in.offsets.find(id.getObj());
+            if (found != in.offsets.end()) {
+                in.input->seek(found->second, SEEK_SET);
+                QPDFTokenizer tokenizer;
+                bool empty = false;
+                // Objects in an object stream are not encrypted one by one: the stream was.
+                return QPDFObjectHandle::parse(in.input, "object stream", tokenizer, empty, nullptr, &m_pdf);
+            }
         } catch (const std::exception&) {
             // A damaged stream: qpdf reads the object below, repairing or failing as it always does.
         }
@@ -51,35 +59,23 @@ const ObjectStreamReader::Stream& ObjectStreamReader::stream(int number)
     QPDFObjectHandle objectStream = m_pdf.getObject(number, 0);
     if (!objectStream.isStream())
         throw std::runtime_error("not an object stream");
+    QPDFObjectHandle objects = objectStream.getDict().getKey("/N");
     QPDFObjectHandle first = objectStream.getDict().getKey("/First");
+    if (!objects.isInteger() || objects.getIntValue() < 0 || !first.isInteger() || first.getIntValue() < 0)
+        throw std::runtime_error("object stream without /N or /First");
     Stream read;
     read.number = number;
-    const std::shared_ptr<Buffer> data = objectStream.getStreamData(qpdf_dl_generalized);
-    read.data.assign(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-    if (!first.isInteger() || first.getIntValue() < 0 || size_t(first.getIntValue()) > read.data.size())
-        throw std::runtime_error("object stream without a valid /First");
-
-    // The data begins with pairs of an object number and its offset from /First; each object
-    // runs to the next offset.
-    const size_t start = size_t(first.getIntValue());
-    QPDFObjectHandle pairs = QPDFObjectHandle::parse("[" + read.data.substr(0, start) + "]");
-    std::vector<std::pair<int, size_t>> offsets;
-    for (int i = 0; i + 1 < pairs.getArrayNItems(); i += 2) {
-        QPDFObjectHandle objectNumber = pairs.getArrayItem(i);
-        QPDFObjectHandle offset = pairs.getArrayItem(i + 1);
-        if (!objectNumber.isInteger() || !offset.isInteger() || offset.getIntValue() < 0
-            || size_t(offset.getIntValue()) > read.data.size() - start)
+    read.data = objectStream.getStreamData(qpdf_dl_generalized);
+    read.input = std::make_shared<BufferInputSource>("object stream", read.data.get());
+    // The data begins with /N pairs of an object number and its offset from /First.
+    QPDFTokenizer tokenizer;
+    for (long long i = 0; i < objects.getIntValue(); ++i) {
+        const QPDFTokenizer::Token object = tokenizer.readToken(read.input, "object stream");
+        const QPDFTokenizer::Token offset = tokenizer.readToken(read.input, "object stream");
+        if (object.getType() != QPDFTokenizer::tt_integer || offset.getType() != QPDFTokenizer::tt_integer)
             throw std::runtime_error("object stream with a damaged index");
-        offsets.emplace_back(objectNumber.getIntValueAsInt(), start + size_t(offset.getIntValue()));
-    }
-    std::vector<size_t> ends;
-    for (const auto& offset : offsets)
-        ends.push_back(offset.second);
-    std::sort(ends.begin(), ends.end());
-    for (const auto& offset : offsets) {
-        const auto next = std::upper_bound(ends.begin(), ends.end(), offset.second);
-        const size_t end = next == ends.end() ? read.data.size() : *next;
-        read.objects.emplace(offset.first, std::make_pair(offset.second, end - offset.second));
+        read.offsets.emplace(QUtil::string_to_int(object.getValue().c_str()),
+                             first.getIntValue() + QUtil::string_to_ll(offset.getValue().c_str()));
     }
 
     m_streams.push_front(std::move(read));

@@ -6,8 +6,10 @@
 
 #include <list>
 #include <map>
-#include <string>
+#include <memory>
 
+class Buffer;
+class InputSource;
 class QPDF;
 
 // Reads single objects of a document qpdf has opened. qpdf resolves an object that lives in an
@@ -21,19 +23,20 @@ class ObjectStreamReader
 public:
     explicit ObjectStreamReader(QPDF& pdf);
 
-    // object itself when it is direct, else the object it refers to, as a direct object whose own
-    // references are not followed. Throws what qpdf throws.
+    // object itself when it is direct, else the object it refers to, whose own references are
+    // not followed. Throws what qpdf throws.
     QPDFObjectHandle resolve(QPDFObjectHandle object);
 
 private:
     struct Stream
     {
         int number = 0;
-        std::string data;
-        std::map<int, std::pair<size_t, size_t>> objects; // object number: start and length in data
+        std::shared_ptr<Buffer> data;
+        std::shared_ptr<InputSource> input; // reads data
+        std::map<int, qpdf_offset_t> offsets; // object number: where it starts in data
     };
 
-    // The data of object stream number, decoded once while it stays among the last few.
+    // Object stream number, decoded once while it stays among the last few.
     const Stream& stream(int number);
 
     QPDF& m_pdf;

@@ -94,23 +94,25 @@ Branch branchOf(ObjectStreamReader& objects, QPDFObjectHandle node, QPDFObjectHa
 }
 
 // The top of the tree the catalogue names (files have been found whose /Pages is a page of it),
-// or an uninitialised handle when the /Parent entries climb past kMaxDepth.
+// as its parent lists it; an uninitialised handle when the /Parent entries climb past kMaxDepth.
 QPDFObjectHandle topOfTree(ObjectStreamReader& objects, QPDF& pdf)
 {
-    QPDFObjectHandle node = objects.resolve(pdf.getRoot().getKey("/Pages"));
+    QPDFObjectHandle listed = pdf.getRoot().getKey("/Pages");
+    QPDFObjectHandle node = objects.resolve(listed);
     std::set<QPDFObjGen> climbed;
     for (int level = 0; node.isDictionary(); ++level) {
-        QPDFObjectHandle parent = node.getKey("/Parent");
-        if (parent.isIndirect() && !climbed.insert(parent.getObjGen()).second)
+        QPDFObjectHandle parentListed = node.getKey("/Parent");
+        if (parentListed.isIndirect() && !climbed.insert(parentListed.getObjGen()).second)
             break; // a loop, which the walk meets again
-        parent = objects.resolve(parent);
+        QPDFObjectHandle parent = objects.resolve(parentListed);
         if (!parent.isDictionary())
             break;
         if (level == kMaxDepth)
             return QPDFObjectHandle();
+        listed = parentListed;
         node = parent;
     }
-    return node;
+    return listed;
 }
 
 Walk failed(Failure failure)
@@ -123,9 +125,10 @@ Walk failed(Failure failure)
 Walk walk(QPDF& pdf)
 {
     ObjectStreamReader objects(pdf);
-    QPDFObjectHandle top = topOfTree(objects, pdf);
-    if (!top.isInitialized())
+    const QPDFObjectHandle listedTop = topOfTree(objects, pdf);
+    if (!listedTop.isInitialized())
         return failed(Failure::TooDeep);
+    QPDFObjectHandle top = objects.resolve(listedTop);
     QPDFObjectHandle topKids = top.isDictionary() ? objects.resolve(top.getKey("/Kids")) : QPDFObjectHandle::newNull();
     if (topKids.isNull())
         return Walk{0, Failure::None, true};
@@ -134,8 +137,8 @@ Walk walk(QPDF& pdf)
 
     std::vector<Branch> path{branchOf(objects, top, topKids)};
     std::set<QPDFObjGen> branches;
-    if (top.isIndirect())
-        branches.insert(top.getObjGen());
+    if (listedTop.isIndirect())
+        branches.insert(listedTop.getObjGen());
     bool countsTrue = true;
     long long pages = 0;
     while (!path.empty()) {
