@@ -6,7 +6,7 @@
 enum ResultCode {
     InputUnreadable = -1001,         // the input cannot be decrypted, its page tree is broken (a loop, too deep, a kid
                                      // that is no page or branch), or Ghostscript could not open or decrypt it
-    OutputInvalid = -1002,           // the written file does not open, or holds other than the pages the input's tree holds
+    OutputInvalid = -1002,           // the written file does not open, or holds another number of pages than the input's tree
     OutputFolderInvalid = -1003,     // the output folder is not an absolute path to a folder that exists or can be made
     InputHasNoPages = -1004,         // the input is a PDF without a single page: there is nothing to compress
     PageDrawingFailed = -1005,       // Ghostscript could not draw a page completely: its content would be lost

@@ -81,16 +81,22 @@ private:
     bool m_mounted = false;
 };
 
-// A page tree whose first two pages lie in a chain of depth branches below the root, the third
-// beside them; padding objects beside the pages make a large file.
-PageTree nestedTree(const QByteArray& rootCount, const QByteArray& branchCount, int depth, int padding)
+// Page trees of the three pages of a text document; padding objects beside the pages make a
+// file large enough that its declared count stands for its pages when it is added.
+PageTree flatTree(const QByteArray& rootCount, int padding = 2500)
 {
     PageTree tree;
     tree.rootCount = rootCount;
+    tree.padding = padding;
+    return tree;
+}
+// The first two pages in a chain of depth branches below the root, the third beside them.
+PageTree nestedTree(const QByteArray& rootCount, const QByteArray& branchCount, int depth, int padding)
+{
+    PageTree tree = flatTree(rootCount, padding);
     tree.nested = true;
     tree.branchCount = branchCount;
     tree.depth = depth;
-    tree.padding = padding;
     return tree;
 }
 
@@ -484,32 +490,23 @@ void tst_GSCompressor::declaredPageCountDecidesNothing_data()
     // small one is walked then.
     QTest::addColumn<PageTree>("tree");
     QTest::addColumn<int>("expected");
-    const auto tree = [](const QByteArray& rootCount, int padding = 2500) {
-        PageTree tree;
-        tree.rootCount = rootCount;
-        tree.padding = padding;
-        return tree;
-    };
-    PageTree indirect = tree("1");
+    PageTree indirect = flatTree("1");
     indirect.indirectCount = true;
-    PageTree branchLies = tree("4");
-    branchLies.nested = true;
-    branchLies.branchCount = "3";
-    PageTree noPage = tree("3");
+    PageTree noPage = flatTree("3");
     noPage.pagesRemoved = true;
-    PageTree singlePage = tree("1");
+    PageTree singlePage = flatTree("1");
     singlePage.singlePageRoot = true;
 
-    QTest::newRow("large, count true") << tree("3") << 0;
-    QTest::newRow("large, count too low") << tree("2") << 0;
-    QTest::newRow("large, count too high") << tree("4") << 0;
-    QTest::newRow("large, count negative") << tree("-3") << 0;
-    QTest::newRow("large, count huge") << tree("1000000000000") << 0;
+    QTest::newRow("large, count true") << flatTree("3") << 0;
+    QTest::newRow("large, count too low") << flatTree("2") << 0;
+    QTest::newRow("large, count too high") << flatTree("4") << 0;
+    QTest::newRow("large, count negative") << flatTree("-3") << 0;
+    QTest::newRow("large, count huge") << flatTree("1000000000000") << 0;
     QTest::newRow("large, count indirect and too low") << indirect << 0;
-    QTest::newRow("large, a branch lies and the root with it") << branchLies << 0;
+    QTest::newRow("large, a branch lies and the root with it") << nestedTree("4", "3", 1, 2500) << 0;
     QTest::newRow("large, count but no page") << noPage << int(InputHasNoPages);
     QTest::newRow("large, a single page in place of the tree") << singlePage << int(InputHasNoPages);
-    QTest::newRow("small, count too high") << tree("4", 0) << 0;
+    QTest::newRow("small, count too high") << flatTree("4", 0) << 0;
 
     for (const int padding : {2500, 0}) {
         const char* const size = padding > 0 ? "large" : "small";
@@ -521,7 +518,7 @@ void tst_GSCompressor::declaredPageCountDecidesNothing_data()
         QTest::addRow("%s, the root declares as many pages as it has kids", size)
             << nestedTree("2", "", 1, padding) << int(OutputInvalid);
         QTest::addRow("%s, a lie two levels down", size) << nestedTree("2", "1", 2, padding) << int(OutputInvalid);
-        PageTree twice = tree("4", padding);
+        PageTree twice = flatTree("4", padding);
         twice.lastPageTwice = true;
         QTest::addRow("%s, a page listed twice", size) << twice << 0;
         QTest::addRow("%s, at the depth bound", size) << nestedTree("3", "", PageCount::kMaxDepth - 1, padding) << 0;
@@ -563,8 +560,7 @@ void tst_GSCompressor::brokenPageTreeFailsBeforeGhostscript_data()
         PageTree shared = nestedTree("5", "", 1, padding);
         shared.sharedBranch = true;
         QTest::addRow("%s, the root lists one branch twice", size) << shared << 0;
-        PageTree null = nestedTree("3", "", 1, padding);
-        null.nested = false;
+        PageTree null = flatTree("3", padding);
         null.strayKid = "null";
         QTest::addRow("%s, a kid that is null", size) << null << 0;
         PageTree number = null;

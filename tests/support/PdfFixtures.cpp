@@ -325,12 +325,12 @@ bool makeDeepTreePdf(const QString& path, int depth, const QByteArray& rootCount
     add("<< /Type /Catalog /Pages 2 0 R >>");
     add("<< /Type /Pages /Kids [" + ref(firstBranch) + ' ' + ref(lastPage) + "] /Count " + rootCount + " >>");
     for (int number = firstBranch; number < firstPage; ++number) {
-        QByteArray kids = ref(number + 1);
-        if (number + 1 == firstPage) {
-            kids.clear();
+        QByteArray kids;
+        if (number + 1 < firstPage)
+            kids = ref(number + 1);
+        else
             for (int page = firstPage; page < lastPage; ++page)
                 kids += ref(page) + ' ';
-        }
         add("<< /Type /Pages /Parent " + ref(number == firstBranch ? 2 : number - 1) + " /Kids [" + kids
             + "] /Count " + QByteArray::number(pages - 1) + " >>");
     }
