@@ -71,8 +71,8 @@ QString fixed(double value, int decimals)
 }
 
 // Per file of an engine row: the Ghostscript stage and the engine's own work around it (its
-// checks before and after, naming and writing the output), with the targets of 2 % on each file
-// over 1 MB and 3 % over all files.
+// checks before and after, naming and writing the output), with the targets of 3 % on each file
+// over 1 MB and 2 % over all files.
 void printEngineWork(QTextStream& out, const Row& row, const QStringList& inputs)
 {
     out << "\nThe engine's own work around Ghostscript, " << label(row) << ":\n\n";
@@ -105,9 +105,9 @@ void printEngineWork(QTextStream& out, const Row& row, const QStringList& inputs
     const double totalWithoutSync = stageSum > 0 ? 100.0 * double(ownSum - syncSum) / double(stageSum) : 0;
     out << "| all | | " << fixed(seconds(stageSum), 2) << " | " << fixed(seconds(ownSum), 3) << " | "
         << fixed(seconds(syncSum), 3) << " | " << fixed(total, 2) << "% | " << fixed(totalWithoutSync, 2) << "% |\n\n";
-    out << "- at most 2 % on each file over 1 MB: largest " << fixed(worstLarge, 2) << "%: "
-        << (worstLarge <= 2 ? "met" : "MISSED") << "; at most 3 % over all: " << fixed(total, 2) << "%: "
-        << (total <= 3 ? "met" : "MISSED") << "\n";
+    out << "- at most 3 % on each file over 1 MB: largest " << fixed(worstLarge, 2) << "%: "
+        << (worstLarge <= 3 ? "met" : "MISSED") << "; at most 2 % over all: " << fixed(total, 2) << "%: "
+        << (total <= 2 ? "met" : "MISSED") << "\n";
 }
 
 // Per file of an engine row: its helper's peak memory and processor time against the bounds the

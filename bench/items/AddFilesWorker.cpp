@@ -1,10 +1,12 @@
 #include "AddFilesWorker.h"
 
+#include "CachedFileInput.h"
 #include "FileItemList.h"
 #include "ItemsCorpus.h"
 #include "Logger.h"
 #include "Measure.h"
 #include "PDFFileItem.h"
+#include "PageCount.h"
 #include "ProductConstants.h"
 
 #include <QElapsedTimer>
@@ -62,6 +64,26 @@ int qpdfPages(const QString& path, const char* password, bool count)
     }
 }
 
+// Opens path as the engine does and writes the line of the page walk alone: its time, and its
+// peak above the resident set once the file is open.
+void walkLine(ResultFile& result, const QString& path, const char* password, bool qpdfWalk)
+{
+    QElapsedTimer timer;
+    qint64 ns = 0;
+    int pages = -1;
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        CachedFileInput::process(pdf, path, password);
+        result.begin();
+        timer.start();
+        pages = qpdfWalk ? int(QPDFPageDocumentHelper(pdf).getAllPages().size()) : PageCount::walk(pdf).pages;
+        ns = timer.nsecsElapsed();
+    } catch (const std::exception&) {
+    }
+    result.line("add", path, ns, pages);
+}
+
 } // namespace
 
 int run(Mode mode, const QStringList& paths, const QString& lockedPath, const QString& resultPath)
@@ -70,6 +92,13 @@ int run(Mode mode, const QStringList& paths, const QString& lockedPath, const QS
     if (!result.ok())
         return 1;
     QElapsedTimer timer;
+    if (mode == Mode::QpdfWalk || mode == Mode::Walk) {
+        for (const QString& path : paths) {
+            walkLine(result, path, path == lockedPath ? ItemsCorpus::kPassword : nullptr, mode == Mode::QpdfWalk);
+            malloc_trim(0);
+        }
+        return 0;
+    }
     if (mode != Mode::Items) {
         result.begin();
         result.line("start", QString(), 0, 0);

@@ -13,9 +13,11 @@
 // Qpdf: the reference, qpdf's own open and page count of each file (the document made, the
 // file processed, the pages counted, the document destroyed), nothing else.
 // QpdfOpen: qpdf's bare open of each file, with its own file reader, and no page count.
+// QpdfWalk and Walk: each file opened as the engine opens it (CachedFileInput), then only the
+// walk of its page tree measured: qpdf's (getAllPages) or the engine's (PageCount::walk).
 namespace AddFilesWorker {
 
-enum class Mode { Items, Qpdf, QpdfOpen };
+enum class Mode { Items, Qpdf, QpdfOpen, QpdfWalk, Walk };
 
 int run(Mode mode, const QStringList& paths, const QString& lockedPath, const QString& resultPath);
 

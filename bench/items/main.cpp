@@ -199,7 +199,8 @@ QString ms(double value);
 QString mib(double kib);
 
 // Adds each manual of folder to a list, beside qpdf's bare open and qpdf's open and page walk of
-// the same files, and prints the table with the targets.
+// the same files, and prints the table with the targets; then qpdf's page walk and the engine's
+// alone.
 int runManuals(const QVector<Build>& builds, const QString& work, const QString& folder, int rounds)
 {
     QStringList manuals;
@@ -217,6 +218,8 @@ int runManuals(const QVector<Build>& builds, const QString& work, const QString&
     const Build& self = builds.last();
     ManualFigures open;
     ManualFigures walk;
+    ManualFigures qpdfWalkOnly;
+    ManualFigures walkOnly;
     QHash<QString, ManualFigures> added;
     ChildProcess::Exit exit;
     const auto round = [&](const Build& build, const char* mode, ManualFigures& figures) {
@@ -234,7 +237,8 @@ int runManuals(const QVector<Build>& builds, const QString& work, const QString&
         QVector<Build> order = builds;
         if (r % 2 == 0)
             std::reverse(order.begin(), order.end());
-        if (!round(self, "qpdf-open", open) || !round(self, "qpdf", walk))
+        if (!round(self, "qpdf-open", open) || !round(self, "qpdf", walk) || !round(self, "qpdf-walk", qpdfWalkOnly)
+            || !round(self, "walk", walkOnly))
             return 1;
         for (const Build& build : qAsConst(order)) {
             if (!round(build, "items", added[build.label]))
@@ -286,6 +290,22 @@ int runManuals(const QVector<Build>& builds, const QString& work, const QString&
     for (int i = 0; i < builds.size(); ++i)
         out << " |";
     out << "\n\n";
+
+    // The page walks alone, each file opened as the engine opens it.
+    out << "| manual | pages, qpdf's walk | pages, the engine's walk | qpdf's walk ms | the engine's walk ms |"
+           " qpdf's walk: peak MiB | the engine's walk: peak MiB |\n|---|---:|---:|---:|---:|---:|---:|\n";
+    double qpdfWalkSum = 0;
+    double walkOnlySum = 0;
+    for (const QString& path : qAsConst(manuals)) {
+        const double qpdfMs = qpdfWalkOnly.fastestNs.value(path) / 1e6;
+        const double ownMs = walkOnly.fastestNs.value(path) / 1e6;
+        qpdfWalkSum += qpdfMs;
+        walkOnlySum += ownMs;
+        out << "| " << QFileInfo(path).fileName() << " | " << qpdfWalkOnly.pages.value(path) << " | "
+            << walkOnly.pages.value(path) << " | " << ms(qpdfMs) << " | " << ms(ownMs) << " | "
+            << mib(qpdfWalkOnly.peakAboveKib.value(path)) << " | " << mib(walkOnly.peakAboveKib.value(path)) << " |\n";
+    }
+    out << "| all | | | " << ms(qpdfWalkSum) << " | " << ms(walkOnlySum) << " | | |\n\n";
     for (const Build& build : qAsConst(builds)) {
         const double ratio = addSum.value(build.label) / openSum;
         out << "- " << build.label << ": adding all " << manuals.size() << " costs " << QString::number(ratio, 'f', 2)
@@ -607,7 +627,7 @@ int main(int argc, char** argv)
                       QStringLiteral("part")});
     parser.addOption({QStringLiteral("manuals"),
                       QStringLiteral("Measure only adding the PDFs of this folder (see fetch-corpus.sh), beside "
-                                     "qpdf's bare open and its page walk."),
+                                     "qpdf's bare open and its page walk, and qpdf's page walk and the engine's alone."),
                       QStringLiteral("folder")});
     parser.addOption({QStringLiteral("before"),
                       QStringLiteral("This benchmark built from earlier sources: its figures go beside ours."),
@@ -630,6 +650,8 @@ int main(int argc, char** argv)
         const QString name = parser.value(addOption);
         const auto mode = name == QLatin1String("qpdf")        ? AddFilesWorker::Mode::Qpdf
                           : name == QLatin1String("qpdf-open") ? AddFilesWorker::Mode::QpdfOpen
+                          : name == QLatin1String("qpdf-walk") ? AddFilesWorker::Mode::QpdfWalk
+                          : name == QLatin1String("walk")      ? AddFilesWorker::Mode::Walk
                                                                : AddFilesWorker::Mode::Items;
         return AddFilesWorker::run(mode, parser.positionalArguments(), parser.value(lockedOption), parser.value(resultOption));
     }

@@ -43,19 +43,13 @@ QByteArray outputFileArgument(const QString& outputPath)
     return QByteArray("-sOutputFile=") + outputPath.toLocal8Bit().replace('%', "%%");
 }
 
-// Whether the output opens and has the input's pages: 0, or the failure code. The input's count
-// may be only what its page tree declares; Ghostscript counts the pages itself (and mends a wrong
-// count), so only when its output disagrees is the input's tree walked, to tell a wrong
-// declaration from a lost page.
-int checkOutputPages(const QString& output, const QString& input, const QByteArray& password,
-                     const GhostscriptInputCheck::Report& inputReport)
+// Whether the output opens and holds every page of the input's tree: 0, or the failure code.
+// Ghostscript finds each page by the counts the tree declares, and drops without a word the pages
+// a count that lies hides from it: only the pages each tree really holds tell.
+int checkOutputPages(const QString& output, int inputPages)
 {
     const int outputPages = GhostscriptInputCheck::inspect(output, QByteArray()).pageCount; // -1: does not open
-    int inputPages = inputReport.pageCount;
-    if (outputPages != inputPages && !inputReport.pagesWalked)
-        inputPages = GhostscriptInputCheck::inspect(input, password, GhostscriptInputCheck::Pages::Walked).pageCount;
-    if (inputPages == 0)
-        return InputHasNoPages;
+    // An input qpdf cannot read is Ghostscript's to judge: any page is then its output.
     const bool complete = inputPages > 0 ? outputPages == inputPages : outputPages > 0;
     return complete ? 0 : OutputInvalid;
 }
@@ -144,6 +138,12 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Input cannot be decrypted, code: " << InputUnreadable;
         return InputUnreadable;
     }
+    // A tree that loops, nests too deep or holds a kid that is no page or branch has no count to
+    // check an output against, and may take Ghostscript down.
+    if (inputReport.brokenPageTree) {
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Input not readable, code: " << InputUnreadable;
+        return InputUnreadable;
+    }
     // Ghostscript would make a blank page of nothing and call it a success.
     if (inputReport.pageCount == 0) {
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Input has no pages, code: " << InputHasNoPages;
@@ -177,10 +177,9 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
     if (code == 0) {
         keepGhostscriptStage(*output, inputName);
         reachStage("ghostscript");
-        code = checkOutputPages(output->path(), inputPath, passwordBytes, inputReport);
+        code = checkOutputPages(output->path(), inputReport.pageCount);
         if (code != 0)
-            locatedLine(qWarning(), "GSCompressor", "compress", __LINE__)
-                << (code == InputHasNoPages ? "Input has no pages, code: " : "Output incomplete, code: ") << code;
+            locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Output incomplete, code: " << code;
     }
     if (code == 0 && inputReport.encrypted) {
         // Ghostscript writes without encryption: the output takes the input's protection.

@@ -6,8 +6,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 
-GhostscriptInputCheck::Report GhostscriptInputCheck::inspect(const QString& path, const QByteArray& password,
-                                                             Pages pages)
+GhostscriptInputCheck::Report GhostscriptInputCheck::inspect(const QString& path, const QByteArray& password)
 {
     Report report;
     try {
@@ -18,10 +17,9 @@ GhostscriptInputCheck::Report GhostscriptInputCheck::inspect(const QString& path
         int permissions = 0;
         report.encrypted = pdf.isEncrypted(revision, permissions);
         report.decryptable = !report.encrypted || revision != 5;
-        const PageCount::Count count = pages == Pages::Declared ? PageCount::of(pdf)
-                                                                : PageCount::Count{PageCount::walked(pdf), true};
-        report.pageCount = count.pages;
-        report.pagesWalked = count.walked;
+        const PageCount::Walk pages = PageCount::walk(pdf);
+        report.pageCount = pages.pages;
+        report.brokenPageTree = pages.failure != PageCount::Failure::None;
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password) {
             report.decryptable = false;

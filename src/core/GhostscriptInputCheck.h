@@ -3,10 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
-// What qpdf tells about an input before Ghostscript sees it. Ghostscript 10.0 may crash the whole
-// process when it fails to decrypt an input ("Password did not work"): with a wrong password, and
-// with AES-256 revision 5 files, which it cannot decrypt even with the right one. And it turns a
-// PDF without pages into a blank page without a word.
+// What qpdf tells about an input before Ghostscript sees it, and about Ghostscript's output.
+// Ghostscript 10.0 may crash the whole process when it fails to decrypt an input ("Password did
+// not work"): with a wrong password, and with AES-256 revision 5 files, which it cannot decrypt
+// even with the right one. It turns a PDF without pages into a blank page without a word. And it
+// finds each page by the counts the page tree declares, so it drops pages a lying count hides.
 class GhostscriptInputCheck
 {
 public:
@@ -17,14 +18,14 @@ public:
         // cleanly itself.
         bool decryptable = true;
         bool encrypted = false; // with an open password or with an owner password only
-        int pageCount = -1;     // -1 when qpdf cannot count the pages
-        bool pagesWalked = false; // pageCount is what a walk of the page tree found
+        // The pages the page tree holds, walked to the last node (PageCount::walk); -1 when qpdf
+        // cannot open the file or read its tree, or the tree is broken.
+        int pageCount = -1;
+        // The tree loops, nests too deep or holds a kid that is no page or branch: no count of it
+        // can be trusted, nor any output made from it.
+        bool brokenPageTree = false;
     };
 
-    // How the pages are counted: as PageCount::of does (the declared count of a large document),
-    // or always by walking the page tree.
-    enum class Pages { Declared, Walked };
-
     // path is opened with password, the bytes Ghostscript would get.
-    static Report inspect(const QString& path, const QByteArray& password, Pages pages = Pages::Declared);
+    static Report inspect(const QString& path, const QByteArray& password);
 };

@@ -101,9 +101,16 @@ bool PDFFileItem::readProbe()
     m_userPasswordRequired = false;
     try {
         m_masterPasswordRequired = pdf.isEncrypted();
-        m_pageCount = PageCount::of(pdf).pages;
+        const int pages = PageCount::of(pdf);
+        // A page tree that loops, nests too deep or holds a kid that is no page or branch: no run
+        // could check its output.
+        if (pages < 0) {
+            locatedLine(qWarning(), "PDFFileItem", "initPDF", 181) << "File open failed: " << m_filePath;
+            return false;
+        }
+        m_pageCount = pages;
     } catch (const std::exception&) {
-        // Opens, but its pages cannot be counted: kept with one page; Ghostscript decides.
+        // Opens, but qpdf cannot read its pages: kept with one page; Ghostscript decides.
     }
     return true;
 }
@@ -127,8 +134,13 @@ bool PDFFileItem::PDFDecrypt(const QString& password)
             // The owner password opens the document as well as the open password does: every
             // reader takes either, and so do Ghostscript and the re-encryption of the output.
             if (pdf.userPasswordMatched() || pdf.ownerPasswordMatched()) {
+                // Counted before anything changes: an unlock whose count fails leaves the item
+                // as it was.
+                const int pages = PageCount::of(pdf);
+                if (pages < 0)
+                    break;
                 m_locked = false;
-                m_pageCount = PageCount::of(pdf).pages;
+                m_pageCount = pages;
                 m_password = password;
                 setPasswordBytes(QByteArray::fromStdString(candidate));
                 unlocked = true;

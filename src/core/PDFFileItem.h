@@ -22,7 +22,8 @@ public:
     // Opens the file: false when it cannot be used at all (the list then drops it).
     bool initPDF();
     // Tries a password, opening the file again: the open or the owner password unlocks the file;
-    // false when qpdf refuses it.
+    // false when qpdf refuses it or the pages of the file it opens cannot be counted, and then
+    // the item is as it was.
     bool PDFDecrypt(const QString& password);
 
     int pdfCompress(const QString& input, const QString& outputDir) override;

@@ -1,11 +1,15 @@
 #include "PageCount.h"
 
+#include "ObjectStreamReader.h"
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <algorithm>
 #include <climits>
 #include <exception>
+#include <set>
+#include <vector>
 
 namespace PageCount {
 
@@ -73,18 +77,111 @@ int declared(QPDF& pdf, long long objects)
     }
 }
 
-} // namespace
-
-int walked(QPDF& pdf)
+// A branch on the way down: its kids, the next one to look at, the pages it declares (-1: no
+// count) and those found below it so far.
+struct Branch
 {
-    return int(QPDFPageDocumentHelper(pdf).getAllPages().size());
+    QPDFObjectHandle kids;
+    int next = 0;
+    long long declared = -1;
+    long long held = 0;
+};
+
+Branch branchOf(ObjectStreamReader& objects, QPDFObjectHandle node, QPDFObjectHandle kids)
+{
+    QPDFObjectHandle count = objects.resolve(node.getKey("/Count"));
+    return Branch{kids, 0, count.isInteger() ? count.getIntValue() : -1, 0};
 }
 
-Count of(QPDF& pdf)
+// The top of the tree the catalogue names (files have been found whose /Pages is a page of it),
+// as its parent lists it; an uninitialised handle when the /Parent entries climb past kMaxDepth.
+QPDFObjectHandle topOfTree(ObjectStreamReader& objects, QPDF& pdf)
+{
+    QPDFObjectHandle listed = pdf.getRoot().getKey("/Pages");
+    QPDFObjectHandle node = objects.resolve(listed);
+    std::set<QPDFObjGen> climbed;
+    for (int level = 0; node.isDictionary(); ++level) {
+        QPDFObjectHandle parentListed = node.getKey("/Parent");
+        if (parentListed.isIndirect() && !climbed.insert(parentListed.getObjGen()).second)
+            break; // a loop, which the walk meets again
+        QPDFObjectHandle parent = objects.resolve(parentListed);
+        if (!parent.isDictionary())
+            break;
+        if (level == kMaxDepth)
+            return QPDFObjectHandle();
+        listed = parentListed;
+        node = parent;
+    }
+    return listed;
+}
+
+Walk failed(Failure failure)
+{
+    return Walk{-1, failure, false};
+}
+
+} // namespace
+
+Walk walk(QPDF& pdf)
+{
+    ObjectStreamReader objects(pdf);
+    const QPDFObjectHandle listedTop = topOfTree(objects, pdf);
+    if (!listedTop.isInitialized())
+        return failed(Failure::TooDeep);
+    QPDFObjectHandle top = objects.resolve(listedTop);
+    QPDFObjectHandle topKids = top.isDictionary() ? objects.resolve(top.getKey("/Kids")) : QPDFObjectHandle::newNull();
+    if (topKids.isNull())
+        return Walk{0, Failure::None, true};
+    if (!topKids.isArray())
+        return failed(Failure::NotANode);
+
+    std::vector<Branch> path{branchOf(objects, top, topKids)};
+    std::set<QPDFObjGen> branches;
+    if (listedTop.isIndirect())
+        branches.insert(listedTop.getObjGen());
+    bool countsTrue = true;
+    long long pages = 0;
+    while (!path.empty()) {
+        Branch& branch = path.back();
+        if (branch.next == branch.kids.getArrayNItems()) {
+            countsTrue = countsTrue && branch.held == branch.declared;
+            const long long held = branch.held;
+            path.pop_back();
+            (path.empty() ? pages : path.back().held) += held;
+            continue;
+        }
+        QPDFObjectHandle listed = branch.kids.getArrayItem(branch.next++);
+        QPDFObjectHandle kid = objects.resolve(listed);
+        if (!kid.isDictionary())
+            return failed(Failure::NotANode);
+        QPDFObjectHandle kids = objects.resolve(kid.getKey("/Kids"));
+        QPDFObjectHandle type = objects.resolve(kid.getKey("/Type"));
+        const bool namedBranch = type.isName() && type.getName() == "/Pages";
+        if (kids.isNull()) {
+            // Ghostscript would look for the kids of a page that calls itself a branch.
+            if (namedBranch)
+                return failed(Failure::NotANode);
+            ++branch.held;
+            continue;
+        }
+        // Ghostscript would print a branch that calls itself a page, in place of what it holds.
+        if (!kids.isArray() || (type.isName() && !namedBranch))
+            return failed(Failure::NotANode);
+        if (listed.isIndirect() && !branches.insert(listed.getObjGen()).second)
+            return failed(Failure::Loop);
+        if (int(path.size()) == kMaxDepth)
+            return failed(Failure::TooDeep);
+        path.push_back(branchOf(objects, kid, kids)); // invalidates branch, which is done with
+    }
+    // More pages than an int counts would take more kids than qpdf can hold.
+    return Walk{int(std::min<long long>(pages, INT_MAX)), Failure::None, countsTrue};
+}
+
+int of(QPDF& pdf)
 {
     const long long objects = objectsDeclared(pdf);
     const int pages = objects > 0 && objects <= kWalkUpToObjects ? -1 : declared(pdf, objects);
-    return pages > 0 ? Count{pages, false} : Count{walked(pdf), true};
+    return pages > 0 ? pages : walk(pdf).pages;
 }
 
 } // namespace PageCount

@@ -2,27 +2,42 @@
 
 class QPDF;
 
-// The number of pages of a document qpdf has opened. Walking the page tree makes qpdf parse every
-// object stream a page object lives in: for a large manual that is nearly the whole file, seconds
-// and hundreds of megabytes. Viewers and Ghostscript read the count the tree's root declares, and
-// so does this, wherever that count is plausible.
+// The number of pages of a document qpdf has opened.
 namespace PageCount {
 
-// The pages qpdf finds by walking the tree (which mends what it can of a broken one). Throws what
-// qpdf throws.
-int walked(QPDF& pdf);
+// The most branches from the root of a page tree down to a page, the root included. Real trees
+// are a few levels deep. Ghostscript 10.0 looks a page up by one recursive call per level and dies
+// of a stack overflow at about 40,000 levels on an 8 MiB stack, 5,000 on a 1 MiB one.
+constexpr int kMaxDepth = 1000;
 
-struct Count
-{
-    int pages = 0;
-    bool walked = false; // found by walking the tree, not declared
+// Why a walk has no count.
+enum class Failure {
+    None,
+    Loop,       // a branch reached a second time: the tree loops, or two branches share a kid
+    TooDeep,    // more than kMaxDepth branches from the root down
+    NotANode,   // a kid that is no dictionary, or a branch whose /Kids is no array, or a node
+                // whose /Type names the other kind (Ghostscript goes by /Type, qpdf by /Kids)
 };
 
-// A small document is walked, which is cheap and exact. A large one is counted by what the page
-// tree's root declares, when that can stand for the number of pages: a positive integer, no
-// larger than the number of objects the file says it holds, and the sum of what the root's kids
-// declare (for a long flat list, the number of kids); else it is walked too. A count that lies
-// deeper in the tree still passes: only a walk finds that. Throws what qpdf throws.
-Count of(QPDF& pdf);
+struct Walk
+{
+    int pages = -1; // the pages the tree holds, a page counted each time it is listed; -1 on failure
+    Failure failure = Failure::None;
+    bool countsTrue = false; // every branch's /Count, the root's too, is the number of pages it holds
+};
+
+// Walks the whole page tree, with a stack of its own, whatever its shape: each kid with /Kids is a
+// branch, any other dictionary a page, as qpdf takes them. Reads only the tree's nodes, never
+// whole object streams. A catalogue without a tree holds no page; a /Pages that names a node with
+// a /Parent is walked from the top of that tree, as qpdf does. Throws what qpdf throws.
+Walk walk(QPDF& pdf);
+
+// The count for the file list, which must be quick: viewers read the number the page tree's root
+// declares, and so does this for a large document, where that number can stand for the pages: a
+// positive integer, no larger than the number of objects the file says it holds, and the sum of
+// what the root's kids declare (for a long flat list, the number of kids). A small document, or
+// one whose count cannot stand, is walked. A count that lies deeper in the tree still passes:
+// only a walk finds that. -1 when the walk fails; throws what qpdf throws.
+int of(QPDF& pdf);
 
 } // namespace PageCount

@@ -20,6 +20,7 @@ private slots:
     void lockedFilesAndAllowedRun();
     void removeAtAndClear();
     void manyFilesBeyondTheOpenFileLimit();
+    void brokenPageTreesAreDropped();
 
 private:
     QString copyTo(const QString& relativePath, const QString& source = QString());
@@ -165,6 +166,33 @@ void tst_FileItemList::manyFilesBeyondTheOpenFileLimit()
     list.clear();
     setrlimit(RLIMIT_NOFILE, &original);
     QCOMPARE(kept, 400);
+}
+
+// The window adds files through the list: a page tree that loops, or nests far deeper than any
+// real one, drops its file when the tree is walked, without taking the program down. A tree
+// that is not walked when added (its root's count stands) is kept, and refused by the run.
+void tst_FileItemList::brokenPageTreesAreDropped()
+{
+    PdfFixtures::PageTree loop;
+    loop.rootCount = "2";
+    loop.nested = true;
+    loop.loop = true;
+    QStringList paths{copyTo(QStringLiteral("broken/first.pdf")), m_tmp.filePath(QStringLiteral("broken/loop.pdf"))};
+    QVERIFY(PdfFixtures::declaredCountCopy(m_pdf, paths.last(), loop));
+    const QVector<QPair<int, QByteArray>> chains{{25000, "4"}, {100000, "4"}, {100000, "3"}}; // depth, root count
+    for (const auto& chain : chains) {
+        paths << m_tmp.filePath(QStringLiteral("broken/deep-%1-%2.pdf").arg(chain.first).arg(QString::fromLatin1(chain.second)));
+        QVERIFY(PdfFixtures::makeDeepTreePdf(paths.last(), chain.first, chain.second));
+    }
+    paths << copyTo(QStringLiteral("broken/last.pdf"));
+
+    FileItemList list;
+    list.addFiles(paths);
+    QCOMPARE(list.fileCount(), 3);
+    QCOMPARE(list.getFileItem(0)->filePath(), paths.first());
+    QCOMPARE(list.getFileItem(1)->filePath(), m_tmp.filePath(QStringLiteral("broken/deep-100000-3.pdf")));
+    QCOMPARE(list.getFileItem(1)->pageCount(), 3);
+    QCOMPARE(list.getFileItem(2)->filePath(), paths.last());
 }
 
 QTEST_MAIN(tst_FileItemList)

@@ -4,6 +4,7 @@
 #include "HelperProcesses.h"
 #include "HiddenStages.h"
 #include "MessageCapture.h"
+#include "PageCount.h"
 #include "PartialOutput.h"
 #include "PdfFixtures.h"
 #include "ScopedTmpDir.h"
@@ -84,6 +85,25 @@ private:
     bool m_mounted = false;
 };
 
+// Page trees of the three pages of a text document; padding objects beside the pages make a
+// file large enough that its declared count stands for its pages when it is added.
+PageTree flatTree(const QByteArray& rootCount, int padding = 2500)
+{
+    PageTree tree;
+    tree.rootCount = rootCount;
+    tree.padding = padding;
+    return tree;
+}
+// The first two pages in a chain of depth branches below the root, the third beside them.
+PageTree nestedTree(const QByteArray& rootCount, const QByteArray& branchCount, int depth, int padding)
+{
+    PageTree tree = flatTree(rootCount, padding);
+    tree.nested = true;
+    tree.branchCount = branchCount;
+    tree.depth = depth;
+    return tree;
+}
+
 // What the engine's stage observer calls while this object lives, on the run's thread.
 class StageHook
 {
@@ -155,6 +175,8 @@ private slots:
     void failuresLeaveNoOutput();
     void declaredPageCountDecidesNothing_data();
     void declaredPageCountDecidesNothing();
+    void brokenPageTreeFailsBeforeGhostscript_data();
+    void brokenPageTreeFailsBeforeGhostscript();
     void killedRunLeavesNothing_data();
     void killedRunLeavesNothing();
     void privateWhileRunning_data();
@@ -459,37 +481,46 @@ void tst_GSCompressor::failuresLeaveNoOutput()
 
 void tst_GSCompressor::declaredPageCountDecidesNothing_data()
 {
-    // The pages of a large file are first taken from its declared count: a count that lies must
-    // neither fail a good run nor let a run that lost pages pass. A large file has enough objects
-    // beside its three pages that the engine does not walk its page tree up front.
+    // What the page tree declares must neither fail a good run nor let a run that lost pages pass:
+    // the pages the tree really holds decide. Ghostscript finds each page by the declared counts
+    // and drops, without a word, the pages a lying count hides. A large file has enough objects
+    // beside its three pages that its declared count stands for its pages when it is added; a
+    // small one is walked then.
     QTest::addColumn<PageTree>("tree");
     QTest::addColumn<int>("expected");
-    const auto tree = [](const QByteArray& rootCount, int padding = 2500) {
-        PageTree tree;
-        tree.rootCount = rootCount;
-        tree.padding = padding;
-        return tree;
-    };
-    PageTree indirect = tree("1");
+    PageTree indirect = flatTree("1");
     indirect.indirectCount = true;
-    PageTree branchLies = tree("4");
-    branchLies.nested = true;
-    branchLies.branchCount = "3";
-    PageTree noPage = tree("3");
+    PageTree noPage = flatTree("3");
     noPage.pagesRemoved = true;
-    PageTree singlePage = tree("1");
+    PageTree singlePage = flatTree("1");
     singlePage.singlePageRoot = true;
 
-    QTest::newRow("large, count true") << tree("3") << 0;
-    QTest::newRow("large, count too low") << tree("2") << 0;
-    QTest::newRow("large, count too high") << tree("4") << 0;
-    QTest::newRow("large, count negative") << tree("-3") << 0;
-    QTest::newRow("large, count huge") << tree("1000000000000") << 0;
+    QTest::newRow("large, count true") << flatTree("3") << 0;
+    QTest::newRow("large, count too low") << flatTree("2") << 0;
+    QTest::newRow("large, count too high") << flatTree("4") << 0;
+    QTest::newRow("large, count negative") << flatTree("-3") << 0;
+    QTest::newRow("large, count huge") << flatTree("1000000000000") << 0;
     QTest::newRow("large, count indirect and too low") << indirect << 0;
-    QTest::newRow("large, a branch lies and the root with it") << branchLies << 0;
+    QTest::newRow("large, a branch lies and the root with it") << nestedTree("4", "3", 1, 2500) << 0;
     QTest::newRow("large, count but no page") << noPage << int(InputHasNoPages);
     QTest::newRow("large, a single page in place of the tree") << singlePage << int(InputHasNoPages);
-    QTest::newRow("small, count too high") << tree("4", 0) << 0;
+    QTest::newRow("small, count too high") << flatTree("4", 0) << 0;
+
+    for (const int padding : {2500, 0}) {
+        const char* const size = padding > 0 ? "large" : "small";
+        QTest::addRow("%s, a branch declares too few, the root agrees with it", size)
+            << nestedTree("2", "1", 1, padding) << int(OutputInvalid);
+        QTest::addRow("%s, a branch declares too many, the root agrees with it", size)
+            << nestedTree("5", "4", 1, padding) << 0;
+        // With as many kids as it declares pages, the root is taken at its word.
+        QTest::addRow("%s, the root declares as many pages as it has kids", size)
+            << nestedTree("2", "", 1, padding) << int(OutputInvalid);
+        QTest::addRow("%s, a lie two levels down", size) << nestedTree("2", "1", 2, padding) << int(OutputInvalid);
+        PageTree twice = flatTree("4", padding);
+        twice.lastPageTwice = true;
+        QTest::addRow("%s, a page listed twice", size) << twice << 0;
+        QTest::addRow("%s, at the depth bound", size) << nestedTree("3", "", PageCount::kMaxDepth - 1, padding) << 0;
+    }
 }
 
 void tst_GSCompressor::declaredPageCountDecidesNothing()
@@ -511,6 +542,56 @@ void tst_GSCompressor::declaredPageCountDecidesNothing()
     }
     QCOMPARE(entriesOf(outDir), QStringList{QStringLiteral("tree.pdf")});
     QCOMPARE(PdfFixtures::pageCount(result.outputPath), PdfFixtures::pageCount(input));
+}
+
+void tst_GSCompressor::brokenPageTreeFailsBeforeGhostscript_data()
+{
+    // A tree that loops, nests too deep or holds a kid that is no page or branch has no count to
+    // check an output against: the run fails before Ghostscript starts, large file or small.
+    QTest::addColumn<PageTree>("tree");
+    QTest::addColumn<int>("chain"); // > 0: in place of tree, a chain this deep (makeDeepTreePdf)
+    for (const int padding : {2500, 0}) {
+        const char* const size = padding > 0 ? "large" : "small";
+        PageTree loop = nestedTree("3", "", 1, padding);
+        loop.loop = true;
+        QTest::addRow("%s, a branch lists the root", size) << loop << 0;
+        PageTree shared = nestedTree("5", "", 1, padding);
+        shared.sharedBranch = true;
+        QTest::addRow("%s, the root lists one branch twice", size) << shared << 0;
+        PageTree null = flatTree("3", padding);
+        null.strayKid = "null";
+        QTest::addRow("%s, a kid that is null", size) << null << 0;
+        PageTree number = null;
+        number.strayKid = "42";
+        QTest::addRow("%s, a kid that is a number", size) << number << 0;
+        // Ghostscript would print the branch as a blank page in place of what it holds.
+        PageTree branchAsPage = nestedTree("3", "", 1, padding);
+        branchAsPage.branchType = "/Page";
+        QTest::addRow("%s, a branch that calls itself a page", size) << branchAsPage << 0;
+        QTest::addRow("%s, one past the depth bound", size) << nestedTree("3", "", PageCount::kMaxDepth, padding) << 0;
+    }
+    // Ghostscript itself dies of a stack overflow on the deepest.
+    QTest::newRow("25,000 levels") << PageTree() << 25000;
+    QTest::newRow("100,000 levels") << PageTree() << 100000;
+}
+
+void tst_GSCompressor::brokenPageTreeFailsBeforeGhostscript()
+{
+    QFETCH(PageTree, tree);
+    QFETCH(int, chain);
+
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("tree.pdf"));
+    QVERIFY(chain > 0 ? PdfFixtures::makeDeepTreePdf(input, chain, "3")
+                      : PdfFixtures::declaredCountCopy(m_textPdf, input, tree));
+    const QString outDir = dir.filePath(QStringLiteral("out"));
+    CompressFunction function;
+    function.setLevel({MediumCompression, 5});
+    MessageCapture capture;
+    const Result result = function.compress(input, outDir, QString());
+    QCOMPARE(result.code, int(InputUnreadable));
+    QCOMPARE(entriesOf(outDir), QStringList());
+    QCOMPARE(capture.matching(QStringLiteral("Input not readable, code:  -1001")).size(), 1);
 }
 
 void tst_GSCompressor::killedRunLeavesNothing_data()

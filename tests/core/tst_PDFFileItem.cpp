@@ -1,5 +1,6 @@
 #include "MessageCapture.h"
 #include "PDFFileItem.h"
+#include "PageCount.h"
 #include "PdfFixtures.h"
 
 #include <QDir>
@@ -49,8 +50,12 @@ private slots:
     void probe();
     void declaredPageCount_data();
     void declaredPageCount();
+    void deepChain_data();
+    void deepChain();
     void unlock_data();
     void unlock();
+    void failedUnlockLeavesTheItemAsItWas_data();
+    void failedUnlockLeavesTheItemAsItWas();
     void ownerPasswordUnlocksAndKeepsTheEncryption_data();
     void ownerPasswordUnlocksAndKeepsTheEncryption();
     void nonAsciiPasswordUnlocksAndCompresses_data();
@@ -214,11 +219,14 @@ PageTree tree(const QByteArray& rootCount, int padding = kLarge)
     tree.padding = padding;
     return tree;
 }
-PageTree nestedTree(const QByteArray& rootCount, const QByteArray& branchCount = QByteArray())
+// The first two pages in a chain of depth branches below the root, the third beside them.
+PageTree nestedTree(const QByteArray& rootCount, const QByteArray& branchCount = QByteArray(), int depth = 1,
+                    int padding = kLarge)
 {
-    PageTree t = tree(rootCount);
+    PageTree t = tree(rootCount, padding);
     t.nested = true;
     t.branchCount = branchCount;
+    t.depth = depth;
     return t;
 }
 } // namespace
@@ -226,7 +234,7 @@ PageTree nestedTree(const QByteArray& rootCount, const QByteArray& branchCount =
 void tst_PDFFileItem::declaredPageCount_data()
 {
     QTest::addColumn<PageTree>("tree");
-    QTest::addColumn<int>("pages");      // what the row shows
+    QTest::addColumn<int>("pages");      // what the row shows; -1: the file is dropped
     QTest::addColumn<bool>("asWalked"); // the same as a walk of the whole tree finds
 
     PageTree indirect = tree("3");
@@ -253,8 +261,38 @@ void tst_PDFFileItem::declaredPageCount_data()
     QTest::newRow("large, a single page in place of the tree") << singlePage << 0 << true;
     QTest::newRow("small, count too high") << tree("4", 0) << 3 << true;
     QTest::newRow("small, count too low") << tree("1", 0) << 3 << true;
-    // A branch that lies as the root does is found only by a walk, or by Ghostscript.
+    // A branch that lies as the root does is found only by a walk: the engine's, before its run.
     QTest::newRow("large, a branch lies and the root with it") << nestedTree("4", "3") << 4 << false;
+    QTest::newRow("large, a branch declares too few, the root agrees with it") << nestedTree("2", "1") << 2 << false;
+    QTest::newRow("small, a branch declares too few, the root agrees with it") << nestedTree("2", "1", 1, 0) << 3 << true;
+    QTest::newRow("large, a lie two levels down") << nestedTree("2", "1", 2) << 2 << false;
+    QTest::newRow("small, a lie two levels down") << nestedTree("2", "1", 2, 0) << 3 << true;
+    QTest::newRow("small, at the depth bound") << nestedTree("3", "", PageCount::kMaxDepth - 1, 0) << 3 << true;
+
+    // A tree that is walked and found broken drops the file, as one qpdf cannot open.
+    PageTree loop = nestedTree("3", "", 1, 0);
+    loop.loop = true;
+    QTest::newRow("small, a branch lists the root") << loop << -1 << false;
+    PageTree loopCountWrong = nestedTree("4");
+    loopCountWrong.loop = true;
+    QTest::newRow("large, a branch lists the root, the root count wrong") << loopCountWrong << -1 << false;
+    PageTree shared = nestedTree("5", "", 1, 0);
+    shared.sharedBranch = true;
+    QTest::newRow("small, the root lists one branch twice") << shared << -1 << false;
+    PageTree nullKid = tree("3", 0);
+    nullKid.strayKid = "null";
+    QTest::newRow("small, a kid that is null") << nullKid << -1 << false;
+    PageTree nullKidLarge = tree("3");
+    nullKidLarge.strayKid = "null";
+    QTest::newRow("large, a kid that is null") << nullKidLarge << -1 << false;
+    PageTree branchAsPage = nestedTree("3", "", 1, 0);
+    branchAsPage.branchType = "/Page";
+    QTest::newRow("small, a branch that calls itself a page") << branchAsPage << -1 << false;
+    QTest::newRow("small, one past the depth bound") << nestedTree("3", "", PageCount::kMaxDepth, 0) << -1 << false;
+    // Not walked when added; the engine refuses it before its run.
+    PageTree loopLarge = nestedTree("3");
+    loopLarge.loop = true;
+    QTest::newRow("large, a branch lists the root, the root count true") << loopLarge << 3 << false;
 }
 
 void tst_PDFFileItem::declaredPageCount()
@@ -267,9 +305,40 @@ void tst_PDFFileItem::declaredPageCount()
     const QString path = dir.filePath(QStringLiteral("tree.pdf"));
     QVERIFY(PdfFixtures::declaredCountCopy(m_threePages, path, tree));
     PDFFileItem item(path);
-    QVERIFY(item.initPDF()); // kept whatever its counts say, as before
+    QCOMPARE(item.initPDF(), pages >= 0);
+    if (pages < 0)
+        return;
     QCOMPARE(item.pageCount(), pages);
     QCOMPARE(item.pageCount() == PdfFixtures::pageCount(path), asWalked);
+}
+
+void tst_PDFFileItem::deepChain_data()
+{
+    // Far deeper than the walk goes (qpdf's own walk dies of a stack overflow on these): a root
+    // count that stands keeps the file, with that count, and the engine refuses it; one that does
+    // not makes the file walked, and dropped.
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QByteArray>("rootCount");
+    QTest::addColumn<int>("pages"); // what the row shows; -1: the file is dropped
+    for (const int depth : {25000, 100000}) {
+        QTest::addRow("%d levels, the root count wrong", depth) << depth << QByteArray("4") << -1;
+        QTest::addRow("%d levels, the root count true", depth) << depth << QByteArray("3") << 3;
+    }
+}
+
+void tst_PDFFileItem::deepChain()
+{
+    QFETCH(int, depth);
+    QFETCH(QByteArray, rootCount);
+    QFETCH(int, pages);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deep.pdf"));
+    QVERIFY(PdfFixtures::makeDeepTreePdf(path, depth, rootCount));
+    PDFFileItem item(path);
+    QCOMPARE(item.initPDF(), pages >= 0);
+    if (pages >= 0)
+        QCOMPARE(item.pageCount(), pages);
 }
 
 void tst_PDFFileItem::unlock_data()
@@ -317,6 +386,44 @@ void tst_PDFFileItem::unlock()
         QCOMPARE(PdfFixtures::pageCount(out.filePath(QStringLiteral("input.pdf")), password), 3);
         QCOMPARE(PdfFixtures::pageCount(out.filePath(QStringLiteral("input.pdf"))), -1);
     }
+}
+
+void tst_PDFFileItem::failedUnlockLeavesTheItemAsItWas_data()
+{
+    // Locked files whose pages cannot be counted once the right password opens them.
+    QTest::addColumn<PageTree>("tree");
+    PageTree loop = nestedTree("3", "", 1, 0);
+    loop.loop = true;
+    QTest::newRow("a branch lists the root") << loop;
+    QTest::newRow("one past the depth bound, the root count wrong") << nestedTree("4", "", PageCount::kMaxDepth);
+}
+
+void tst_PDFFileItem::failedUnlockLeavesTheItemAsItWas()
+{
+    QFETCH(PageTree, tree);
+
+    QTemporaryDir dir;
+    const QString open = dir.filePath(QStringLiteral("open.pdf"));
+    const QString path = dir.filePath(QStringLiteral("locked.pdf"));
+    QVERIFY(PdfFixtures::declaredCountCopy(m_threePages, open, tree));
+    QVERIFY(PdfFixtures::encryptCopy(open, path, QStringLiteral("user"), Encryption::R6Aes256));
+    PDFFileItem item(path);
+    QVERIFY(item.initPDF());
+    QSignalSpy unlockSpy(&item, &PDFFileItem::unlockSuccess);
+    MessageCapture capture;
+
+    QVERIFY(!item.PDFDecrypt(QStringLiteral("user")));
+    QCOMPARE(unlockSpy.count(), 0);
+    QCOMPARE(capture.matching(QStringLiteral("Incorrect password.")).size(), 1);
+    QVERIFY(item.isEncrypted());
+    QVERIFY(item.IsUserPasswordRequired());
+    QVERIFY(!item.IsMasterPasswordRequired());
+    QCOMPARE(item.pageCount(), 1);
+    QCOMPARE(item.getFileIcon(), QStringLiteral("PDFLock-3x.png"));
+    // No password was kept: the run cannot open the file, and refuses it before Ghostscript.
+    QTemporaryDir out;
+    QCOMPARE(item.pdfCompress(path, out.path()), int(InputUnreadable));
+    QVERIFY(QDir(out.path()).isEmpty());
 }
 
 void tst_PDFFileItem::ownerPasswordUnlocksAndKeepsTheEncryption_data()

@@ -12,6 +12,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <string>
+#include <vector>
 
 namespace PdfFixtures {
 
@@ -240,19 +241,35 @@ bool declaredCountCopy(const QString& in, const QString& out, const PageTree& tr
 
         QPDFObjectHandle kids = QPDFObjectHandle::newArray();
         if (tree.nested && pages.size() > 1) {
-            QPDFObjectHandle branch = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Pages >>"));
+            // A chain of branches from the root down, the last one holding the pages.
+            const QPDFObjectHandle type = QPDFObjectHandle::parse(tree.branchType.isEmpty() ? "/Pages" : tree.branchType.toStdString());
+            const QPDFObjectHandle count = QPDFObjectHandle::parse(tree.branchCount.isEmpty() ? std::to_string(pages.size() - 1)
+                                                                                               : tree.branchCount.toStdString());
+            QPDFObjectHandle top;
+            QPDFObjectHandle parent = root;
+            for (int level = 0; level < tree.depth; ++level) {
+                QPDFObjectHandle branch = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+                branch.replaceKey("/Type", type);
+                branch.replaceKey("/Count", count);
+                branch.replaceKey("/Parent", parent);
+                if (level == 0)
+                    top = branch;
+                else
+                    parent.replaceKey("/Kids", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{branch}));
+                parent = branch;
+            }
             QPDFObjectHandle branchKids = QPDFObjectHandle::newArray();
             for (size_t i = 0; i + 1 < pages.size(); ++i) {
-                pages[i].replaceKey("/Parent", branch);
+                pages[i].replaceKey("/Parent", parent);
                 branchKids.appendItem(pages[i]);
             }
-            branch.replaceKey("/Kids", branchKids);
-            branch.replaceKey("/Parent", root);
-            branch.replaceKey("/Count", QPDFObjectHandle::parse(tree.branchCount.isEmpty()
-                                                                     ? std::to_string(pages.size() - 1)
-                                                                     : tree.branchCount.toStdString()));
+            if (tree.loop)
+                branchKids.appendItem(root);
+            parent.replaceKey("/Kids", branchKids);
             pages.back().replaceKey("/Parent", root);
-            kids.appendItem(branch);
+            kids.appendItem(top);
+            if (tree.sharedBranch)
+                kids.appendItem(top);
             kids.appendItem(pages.back());
         } else if (!tree.pagesRemoved) {
             for (QPDFObjectHandle& page : pages) {
@@ -260,6 +277,10 @@ bool declaredCountCopy(const QString& in, const QString& out, const PageTree& tr
                 kids.appendItem(page);
             }
         }
+        if (tree.lastPageTwice && !pages.empty())
+            kids.appendItem(pages.back());
+        if (!tree.strayKid.isEmpty())
+            kids.appendItem(QPDFObjectHandle::parse(tree.strayKid.toStdString()));
         root.replaceKey("/Kids", kids);
         if (tree.rootCount.isEmpty()) {
             root.removeKey("/Count");
@@ -284,6 +305,46 @@ bool declaredCountCopy(const QString& in, const QString& out, const PageTree& tr
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool makeDeepTreePdf(const QString& path, int depth, const QByteArray& rootCount, int pages)
+{
+    if (depth < 1 || pages < 2)
+        return false;
+    // Objects: 1 the catalogue, 2 the root, then the branches from the top down, then the pages.
+    const auto ref = [](int number) { return QByteArray::number(number) + " 0 R"; };
+    const int firstBranch = 3;
+    const int firstPage = firstBranch + depth;
+    const int lastPage = firstPage + pages - 1;
+    QByteArray file("%PDF-1.4\n");
+    std::vector<int> offsets;
+    const auto add = [&](const QByteArray& object) {
+        offsets.push_back(file.size());
+        file += QByteArray::number(int(offsets.size())) + " 0 obj\n" + object + "\nendobj\n";
+    };
+    add("<< /Type /Catalog /Pages 2 0 R >>");
+    add("<< /Type /Pages /Kids [" + ref(firstBranch) + ' ' + ref(lastPage) + "] /Count " + rootCount + " >>");
+    for (int number = firstBranch; number < firstPage; ++number) {
+        QByteArray kids;
+        if (number + 1 < firstPage)
+            kids = ref(number + 1);
+        else
+            for (int page = firstPage; page < lastPage; ++page)
+                kids += ref(page) + ' ';
+        add("<< /Type /Pages /Parent " + ref(number == firstBranch ? 2 : number - 1) + " /Kids [" + kids
+            + "] /Count " + QByteArray::number(pages - 1) + " >>");
+    }
+    for (int page = firstPage; page <= lastPage; ++page)
+        add("<< /Type /Page /Parent " + ref(page == lastPage ? 2 : firstPage - 1) + " /MediaBox [0 0 595 842] >>");
+
+    const int xref = file.size();
+    file += "xref\n0 " + QByteArray::number(int(offsets.size()) + 1) + "\n0000000000 65535 f \n";
+    for (const int offset : offsets)
+        file += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    file += "trailer\n<< /Size " + QByteArray::number(int(offsets.size()) + 1) + " /Root 1 0 R >>\nstartxref\n"
+            + QByteArray::number(xref) + "\n%%EOF\n";
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(file) == file.size();
 }
 
 bool encryptCopyRestricted(const QString& in, const QString& out, const QByteArray& user, const QByteArray& owner,

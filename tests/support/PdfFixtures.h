@@ -42,14 +42,26 @@ struct PageTree
 {
     QByteArray rootCount;      // the root's /Count as PDF text ("3", "-1", "3.0"); empty: left out
     bool indirectCount = false; // the root's /Count is an object of its own
-    bool nested = false;        // the pages in two branches: all but the last, then the last
-    QByteArray branchCount;     // the first branch's /Count; empty: its true count
+    bool nested = false;        // the root's kids: a branch holding all pages but the last, then the last
+    QByteArray branchCount;     // the /Count of every branch; empty: its true count
+    int depth = 1;              // nested: the pages lie this many branches deep, each branch the only
+                                // kid of the one above
+    QByteArray branchType;      // nested: the branches' /Type as PDF text; empty: /Pages
+    bool loop = false;          // nested: the deepest branch lists the root after its pages
+    bool sharedBranch = false;  // nested: the root lists its branch twice
+    QByteArray strayKid;        // PDF text of a kid the root lists after the others ("42", "null")
+    bool lastPageTwice = false; // the root lists the last page twice
     bool pagesRemoved = false;  // the root lists no kid at all
     bool singlePageRoot = false; // the catalogue's /Pages is the first page itself
     int padding = 0;            // objects added beside the pages, so that the file counts as large
 };
 // A copy of in with the page tree described by tree, written with object streams.
 bool declaredCountCopy(const QString& in, const QString& out, const PageTree& tree);
+// A PDF of blank pages laid out as a nested PageTree: the root lists a branch and the last page,
+// each branch only the next one, depth branches down, and the deepest the other pages. Each
+// branch declares the pages it holds, the root rootCount. Written as text, object by object:
+// for a chain of 100,000 branches qpdf's writer takes minutes under the sanitizers.
+bool makeDeepTreePdf(const QString& path, int depth, const QByteArray& rootCount, int pages = 3);
 
 // What qpdf reads of a file opened with password.
 struct EncryptionFacts

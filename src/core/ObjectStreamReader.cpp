@@ -1,0 +1,85 @@
+#include "ObjectStreamReader.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFTokenizer.hh>
+#include <qpdf/QUtil.hh>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+// A walk of the page tree meets the nodes of one stream in runs and seldom goes back to a stream
+// it left several streams before; a stream's data is a few hundred kilobytes at most.
+constexpr size_t kKeptStreams = 4;
+
+} // namespace
+
+ObjectStreamReader::ObjectStreamReader(QPDF& pdf)
+    : m_pdf(pdf)
+    , m_xref(pdf.getXRefTable())
+{
+}
+
+QPDFObjectHandle ObjectStreamReader::resolve(QPDFObjectHandle object)
+{
+    if (!object.isIndirect())
+        return object;
+    const QPDFObjGen id = object.getObjGen();
+    const auto entry = m_xref.find(id);
+    if (entry != m_xref.end() && entry->second.getType() == 2) {
+        try {
+            const Stream& in = stream(entry->second.getObjStreamNumber());
+            const auto found = in.offsets.find(id.getObj());
+            if (found != in.offsets.end()) {
+                in.input->seek(found->second, SEEK_SET);
+                QPDFTokenizer tokenizer;
+                bool empty = false;
+                // Objects in an object stream are not encrypted one by one: the stream was.
+                return QPDFObjectHandle::parse(in.input, "object stream", tokenizer, empty, nullptr, &m_pdf);
+            }
+        } catch (const std::exception&) {
+            // A damaged stream: qpdf reads the object below, repairing or failing as it always does.
+        }
+    }
+    return m_pdf.getObject(id);
+}
+
+const ObjectStreamReader::Stream& ObjectStreamReader::stream(int number)
+{
+    const auto kept = std::find_if(m_streams.begin(), m_streams.end(), [number](const Stream& s) { return s.number == number; });
+    if (kept != m_streams.end()) {
+        m_streams.splice(m_streams.begin(), m_streams, kept);
+        return m_streams.front();
+    }
+
+    QPDFObjectHandle objectStream = m_pdf.getObject(number, 0);
+    if (!objectStream.isStream())
+        throw std::runtime_error("not an object stream");
+    QPDFObjectHandle objects = objectStream.getDict().getKey("/N");
+    QPDFObjectHandle first = objectStream.getDict().getKey("/First");
+    if (!objects.isInteger() || objects.getIntValue() < 0 || !first.isInteger() || first.getIntValue() < 0)
+        throw std::runtime_error("object stream without /N or /First");
+    Stream read;
+    read.number = number;
+    read.data = objectStream.getStreamData(qpdf_dl_generalized);
+    read.input = std::make_shared<BufferInputSource>("object stream", read.data.get());
+    // The data begins with /N pairs of an object number and its offset from /First.
+    QPDFTokenizer tokenizer;
+    for (long long i = 0; i < objects.getIntValue(); ++i) {
+        const QPDFTokenizer::Token object = tokenizer.readToken(read.input, "object stream");
+        const QPDFTokenizer::Token offset = tokenizer.readToken(read.input, "object stream");
+        if (object.getType() != QPDFTokenizer::tt_integer || offset.getType() != QPDFTokenizer::tt_integer)
+            throw std::runtime_error("object stream with a damaged index");
+        read.offsets.emplace(QUtil::string_to_int(object.getValue().c_str()),
+                             first.getIntValue() + QUtil::string_to_ll(offset.getValue().c_str()));
+    }
+
+    m_streams.push_front(std::move(read));
+    if (m_streams.size() > kKeptStreams)
+        m_streams.pop_back();
+    return m_streams.front();
+}

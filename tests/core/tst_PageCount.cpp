@@ -1,0 +1,213 @@
+#include "CachedFileInput.h"
+#include "PageCount.h"
+#include "PdfFixtures.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <qpdf/QPDF.hh>
+
+using PdfFixtures::Encryption;
+using PdfFixtures::PageTree;
+using PageCount::Failure;
+
+Q_DECLARE_METATYPE(PdfFixtures::PageTree)
+Q_DECLARE_METATYPE(PageCount::Failure)
+
+namespace {
+
+PageCount::Walk walkOf(const QString& path, const QByteArray& password = QByteArray())
+{
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    CachedFileInput::process(pdf, path, password.constData());
+    return PageCount::walk(pdf);
+}
+
+} // namespace
+
+// The walk counts the pages a page tree really holds, whatever its counts say, and ends cleanly
+// on any tree: deep, looping, or with a kid that is no page or branch.
+class tst_PageCount : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void walk_data();
+    void walk();
+    void deepChain_data();
+    void deepChain();
+    void objectStreamsReadAsQpdfReadsThem_data();
+    void objectStreamsReadAsQpdfReadsThem();
+
+private:
+    QTemporaryDir m_tmp;
+    QString m_threePages;
+};
+
+void tst_PageCount::initTestCase()
+{
+    QVERIFY(m_tmp.isValid());
+    m_threePages = m_tmp.filePath(QStringLiteral("three.pdf"));
+    QVERIFY(PdfFixtures::makeTextPdf(m_threePages, 3));
+}
+
+void tst_PageCount::walk_data()
+{
+    QTest::addColumn<PageTree>("tree");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<Failure>("failure");
+    QTest::addColumn<bool>("countsTrue");
+
+    const auto flat = [](const QByteArray& rootCount) {
+        PageTree tree;
+        tree.rootCount = rootCount;
+        return tree;
+    };
+    // Two pages in a chain of depth branches below the root, the third beside them.
+    const auto nested = [](const QByteArray& rootCount, const QByteArray& branchCount = QByteArray(), int depth = 1) {
+        PageTree tree;
+        tree.rootCount = rootCount;
+        tree.nested = true;
+        tree.branchCount = branchCount;
+        tree.depth = depth;
+        return tree;
+    };
+
+    QTest::newRow("flat, counts true") << flat("3") << 3 << Failure::None << true;
+    QTest::newRow("flat, root count too low") << flat("2") << 3 << Failure::None << false;
+    QTest::newRow("flat, root count too high") << flat("4") << 3 << Failure::None << false;
+    QTest::newRow("flat, root count missing") << flat("") << 3 << Failure::None << false;
+    QTest::newRow("branches, counts true") << nested("3", "", 2) << 3 << Failure::None << true;
+    QTest::newRow("a branch declares too few, the root agrees with it") << nested("2", "1") << 3 << Failure::None << false;
+    QTest::newRow("a branch declares too many, the root agrees with it") << nested("5", "4") << 3 << Failure::None << false;
+    QTest::newRow("a lie two levels down") << nested("2", "1", 2) << 3 << Failure::None << false;
+    PageTree twice = flat("4");
+    twice.lastPageTwice = true;
+    QTest::newRow("a page listed twice counts twice") << twice << 4 << Failure::None << true;
+    PageTree untyped = nested("3");
+    untyped.branchType = "null";
+    QTest::newRow("a branch without a /Type") << untyped << 3 << Failure::None << true;
+    PageTree noKid = flat("3");
+    noKid.pagesRemoved = true;
+    QTest::newRow("no kid at all") << noKid << 0 << Failure::None << false;
+    PageTree singlePage = flat("1");
+    singlePage.singlePageRoot = true;
+    QTest::newRow("a single page in place of the tree") << singlePage << 0 << Failure::None << true;
+    QTest::newRow("at the depth bound") << nested("3", "", PageCount::kMaxDepth - 1) << 3 << Failure::None << true;
+
+    PageTree loop = nested("3");
+    loop.loop = true;
+    QTest::newRow("a branch lists the root") << loop << -1 << Failure::Loop << false;
+    PageTree shared = nested("5");
+    shared.sharedBranch = true;
+    QTest::newRow("the root lists one branch twice") << shared << -1 << Failure::Loop << false;
+    QTest::newRow("one past the depth bound") << nested("3", "", PageCount::kMaxDepth) << -1 << Failure::TooDeep << false;
+    PageTree number = flat("3");
+    number.strayKid = "42";
+    QTest::newRow("a kid that is a number") << number << -1 << Failure::NotANode << false;
+    PageTree null = flat("3");
+    null.strayKid = "null";
+    QTest::newRow("a kid that is null") << null << -1 << Failure::NotANode << false;
+    // Ghostscript takes a node for what its /Type says, qpdf for what /Kids makes it.
+    PageTree branchAsPage = nested("3");
+    branchAsPage.branchType = "/Page";
+    QTest::newRow("a branch that calls itself a page") << branchAsPage << -1 << Failure::NotANode << false;
+    PageTree kidsNoArray = flat("3");
+    kidsNoArray.strayKid = "<< /Type /Pages /Kids 7 /Count 0 >>";
+    QTest::newRow("a branch whose kids are no array") << kidsNoArray << -1 << Failure::NotANode << false;
+    PageTree pageAsBranch = flat("4");
+    pageAsBranch.strayKid = "<< /Type /Pages /Count 1 >>";
+    QTest::newRow("a page that calls itself a branch") << pageAsBranch << -1 << Failure::NotANode << false;
+}
+
+void tst_PageCount::walk()
+{
+    QFETCH(PageTree, tree);
+    QFETCH(int, pages);
+    QFETCH(Failure, failure);
+    QFETCH(bool, countsTrue);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tree.pdf"));
+    QVERIFY(PdfFixtures::declaredCountCopy(m_threePages, path, tree));
+    const PageCount::Walk walk = walkOf(path);
+    QCOMPARE(walk.failure, failure);
+    QCOMPARE(walk.pages, pages);
+    QCOMPARE(walk.countsTrue, countsTrue);
+    if (failure == Failure::None)
+        QCOMPARE(walk.pages, PdfFixtures::pageCount(path)); // as qpdf's own walk counts them
+}
+
+void tst_PageCount::deepChain_data()
+{
+    QTest::addColumn<int>("depth"); // branches below the root, each the only kid of the one above
+    QTest::addColumn<Failure>("failure");
+    QTest::newRow("at the depth bound") << PageCount::kMaxDepth - 1 << Failure::None;
+    QTest::newRow("one past the depth bound") << PageCount::kMaxDepth << Failure::TooDeep;
+    // qpdf's own walk (and qpdf --check) dies of a stack overflow on these.
+    QTest::newRow("25,000 levels") << 25000 << Failure::TooDeep;
+    QTest::newRow("100,000 levels") << 100000 << Failure::TooDeep;
+}
+
+void tst_PageCount::deepChain()
+{
+    QFETCH(int, depth);
+    QFETCH(Failure, failure);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deep.pdf"));
+    QVERIFY(PdfFixtures::makeDeepTreePdf(path, depth, "3"));
+    const PageCount::Walk walk = walkOf(path);
+    QCOMPARE(walk.failure, failure);
+    QCOMPARE(walk.pages, failure == Failure::None ? 3 : -1);
+    QCOMPARE(walk.countsTrue, failure == Failure::None);
+    if (failure == Failure::None)
+        QCOMPARE(PdfFixtures::pageCount(path), 3);
+}
+
+void tst_PageCount::objectStreamsReadAsQpdfReadsThem_data()
+{
+    // The nodes are parsed one by one out of the object streams' data, which must be decrypted
+    // first when the file is encrypted.
+    QTest::addColumn<bool>("encrypted");
+    QTest::addColumn<int>("encryption");
+    QTest::addColumn<int>("padding"); // objects beside the tree, in the same streams
+
+    QTest::newRow("plain") << false << 0 << 0;
+    QTest::newRow("plain, the tree among many objects") << false << 0 << 2500;
+    QTest::newRow("RC4, 128 bits") << true << int(Encryption::R3Rc4) << 2500;
+    QTest::newRow("AES-128") << true << int(Encryption::R4Aes128) << 2500;
+    QTest::newRow("AES-256") << true << int(Encryption::R6Aes256) << 2500;
+}
+
+void tst_PageCount::objectStreamsReadAsQpdfReadsThem()
+{
+    QFETCH(bool, encrypted);
+    QFETCH(int, encryption);
+    QFETCH(int, padding);
+
+    QTemporaryDir dir;
+    PageTree tree;
+    tree.rootCount = "3";
+    tree.nested = true;
+    tree.depth = 3;
+    tree.padding = padding;
+    QString path = dir.filePath(QStringLiteral("tree.pdf"));
+    QVERIFY(PdfFixtures::declaredCountCopy(m_threePages, path, tree));
+    const QByteArray password = encrypted ? "user" : "";
+    if (encrypted) {
+        const QString locked = dir.filePath(QStringLiteral("locked.pdf"));
+        QVERIFY(PdfFixtures::encryptCopy(path, locked, QString::fromLatin1(password), Encryption(encryption)));
+        path = locked;
+    }
+    const PageCount::Walk walk = walkOf(path, password);
+    QCOMPARE(walk.failure, Failure::None);
+    QCOMPARE(walk.pages, 3);
+    QVERIFY(walk.countsTrue);
+    QCOMPARE(walk.pages, PdfFixtures::pageCount(path, QString::fromLatin1(password)));
+}
+
+QTEST_MAIN(tst_PageCount)
+#include "tst_PageCount.moc"
