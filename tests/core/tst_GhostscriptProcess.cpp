@@ -161,6 +161,10 @@ private slots:
     void quittingEndsRunningHelpers();
 
 private:
+    // After a failed run into out with Ghostscript's scratch files in scratch: nothing of it is
+    // left, and the program goes on, compressing the next file as always.
+    void nothingLeftAndTheNextFileCompresses(const QString& out, const QString& scratch);
+
     QTemporaryDir m_tmp;
     QString m_imagePdf;    // 2 pages of large images
     QString m_bigImagePdf; // 8 pages of large images: a run that takes a while
@@ -176,6 +180,17 @@ void tst_GhostscriptProcess::initTestCase()
     QVERIFY(PdfFixtures::makeImagePdf(m_imagePdf, 2));
     QVERIFY(PdfFixtures::makeImagePdf(m_bigImagePdf, 8));
     QVERIFY(PdfFixtures::makeTextPdf(m_textPdf, 20));
+}
+
+void tst_GhostscriptProcess::nothingLeftAndTheNextFileCompresses(const QString& out, const QString& scratch)
+{
+    QCOMPARE(entriesOf(out), QStringList());
+    QCOMPARE(entriesOf(scratch), QStringList());
+    CompressFunction next;
+    next.setLevel({HighCompression, 5});
+    QCOMPARE(next.compress(m_imagePdf, out, QString()).code, 0);
+    QCOMPARE(entriesOf(out), QStringList{QStringLiteral("photos.pdf")});
+    QCOMPARE(entriesOf(scratch), QStringList());
 }
 
 void tst_GhostscriptProcess::helperEndedBySignalFailsItsRunAlone_data()
@@ -211,16 +226,7 @@ void tst_GhostscriptProcess::helperEndedBySignalFailsItsRunAlone()
     QVERIFY2(!log.matching(QStringLiteral("Ghostscript ended by signal %1, code: -1008").arg(QLatin1String(name))).isEmpty(),
              qPrintable(log.messages().join(QLatin1Char('\n'))));
     QVERIFY(HelperProcesses::ended(helper));
-    QCOMPARE(entriesOf(out), QStringList());
-    QCOMPARE(entriesOf(scratch), QStringList());
-
-    // The program goes on: the next file is compressed as always.
-    CompressFunction next;
-    next.setLevel({HighCompression, 5});
-    const Result result = next.compress(m_imagePdf, out, QString());
-    QCOMPARE(result.code, 0);
-    QCOMPARE(entriesOf(out), QStringList{QStringLiteral("photos.pdf")});
-    QCOMPARE(entriesOf(scratch), QStringList());
+    nothingLeftAndTheNextFileCompresses(out, scratch);
 }
 
 void tst_GhostscriptProcess::hostileFilesFailTheirRunAlone_data()
@@ -282,15 +288,7 @@ void tst_GhostscriptProcess::hostileFilesFailTheirRunAlone()
     }
     QVERIFY(!log.matching(QStringLiteral(", code: %1").arg(code)).isEmpty());
     QCOMPARE(HelperProcesses::of(::getpid()), QList<qint64>());
-    QCOMPARE(entriesOf(out), QStringList());
-    QCOMPARE(entriesOf(scratch), QStringList());
-
-    // The program goes on: the next file is compressed as always.
-    CompressFunction next;
-    next.setLevel({HighCompression, 5});
-    QCOMPARE(next.compress(m_imagePdf, out, QString()).code, 0);
-    QCOMPARE(entriesOf(out), QStringList{QStringLiteral("photos.pdf")});
-    QCOMPARE(entriesOf(scratch), QStringList());
+    nothingLeftAndTheNextFileCompresses(out, scratch);
 }
 
 void tst_GhostscriptProcess::passwordOnNoCommandLine()
