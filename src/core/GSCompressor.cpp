@@ -172,7 +172,8 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
         return code;
     }
 
-    const GhostscriptProcess::Bounds bounds = GhostscriptProcess::boundsFor(inputReport.pageCount, QFileInfo(inputPath).size());
+    const qint64 inputSize = QFileInfo(inputPath).size();
+    const GhostscriptProcess::Bounds bounds = GhostscriptProcess::boundsFor(inputReport.pageCount, inputSize);
     int code = runGhostscript(inputPath, *output, password, bounds);
     if (code == 0) {
         keepGhostscriptStage(*output, inputName);
@@ -192,7 +193,6 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
             locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Output not encrypted, code: " << code;
         }
     }
-    const qint64 inputSize = QFileInfo(inputPath).size();
     if (code == 0 && output->size() >= inputSize) {
         // A compressor that hands back a bigger file has failed at its one task: keep the input.
         const qint64 compressedSize = output->size();
@@ -228,40 +228,36 @@ int GSCompressor::runGhostscript(const QString& input, const PartialOutput& stag
     const QList<QByteArray> args = generateGhostscriptArgs(m_customCompressLevel, input, stage.path(), password);
     const GhostscriptProcess::Outcome outcome = GhostscriptProcess::run(args, stage.fd(), bounds);
 
-    int code = 0;
-    switch (outcome.ending) {
-    case GhostscriptProcess::Ending::Finished:
-        break;
-    case GhostscriptProcess::Ending::NotStarted:
-        code = GhostscriptCrashed;
-        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__).nospace()
-            << "Ghostscript not started (errno " << outcome.error << "), code: " << code;
-        return code;
-    case GhostscriptProcess::Ending::Signalled:
-        code = GhostscriptCrashed;
-        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__).nospace()
-            << "Ghostscript ended by signal " << GhostscriptProcess::signalName(outcome.signal).constData()
-            << ", code: " << code;
-        return code;
-    case GhostscriptProcess::Ending::Unfinished:
-        code = GhostscriptCrashed;
-        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__).nospace()
-            << "Ghostscript ended unfinished with exit status " << outcome.exitStatus << ", code: " << code;
-        return code;
-    case GhostscriptProcess::Ending::OverMemory:
-        code = GhostscriptOverMemory;
-        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__).nospace()
-            << "Ghostscript over its memory bound of " << bounds.memoryBytes << " bytes, code: " << code;
-        return code;
-    case GhostscriptProcess::Ending::OverTime:
-        code = GhostscriptOverTime;
-        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__).nospace()
-            << "Ghostscript over its processor time bound of " << bounds.cpuSeconds << " s, code: " << code;
+    if (outcome.ending != GhostscriptProcess::Ending::Finished) {
+        int code = GhostscriptCrashed;
+        QByteArray ending;
+        switch (outcome.ending) {
+        case GhostscriptProcess::Ending::NotStarted:
+            ending = "Ghostscript not started (errno " + QByteArray::number(outcome.error) + ')';
+            break;
+        case GhostscriptProcess::Ending::Signalled:
+            ending = "Ghostscript ended by signal " + GhostscriptProcess::signalName(outcome.signal);
+            break;
+        case GhostscriptProcess::Ending::Unfinished:
+            ending = "Ghostscript ended unfinished with exit status " + QByteArray::number(outcome.exitStatus);
+            break;
+        case GhostscriptProcess::Ending::OverMemory:
+            code = GhostscriptOverMemory;
+            ending = "Ghostscript over its memory bound of " + QByteArray::number(bounds.memoryBytes) + " bytes";
+            break;
+        case GhostscriptProcess::Ending::OverTime:
+            code = GhostscriptOverTime;
+            ending = "Ghostscript over its processor time bound of " + QByteArray::number(bounds.cpuSeconds) + " s";
+            break;
+        case GhostscriptProcess::Ending::Finished:
+            break;
+        }
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__).nospace() << ending.constData() << ", code: " << code;
         return code;
     }
 
     const GhostscriptReport& report = outcome.report;
-    code = report.initCode;
+    int code = report.initCode;
     if (code != 0)
         locatedLine(qWarning(), "GSCompressor", "compress", 56) << "Init with args error code: " << code;
     // The output is complete only once the interpreter has ended without an error.

@@ -1,5 +1,6 @@
 #include "CompressFunction.h"
 #include "FileMode.h"
+#include "FolderEntries.h"
 #include "GSCompressor.h"
 #include "HelperProcesses.h"
 #include "HiddenStages.h"
@@ -42,12 +43,6 @@ QByteArray contentOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every entry of a folder, hidden ones included.
-QStringList entriesOf(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 // A tmpfs mounted on a folder for the life of this object (options such as "size=64k", flags such

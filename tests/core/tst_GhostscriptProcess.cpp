@@ -1,4 +1,5 @@
 #include "CompressFunction.h"
+#include "FolderEntries.h"
 #include "GSCompressor.h"
 #include "GhostscriptProcess.h"
 #include "HelperProcesses.h"
@@ -34,11 +35,6 @@ constexpr int kNestedDepth = 60000;
 
 // The test program started with this option quits in the middle of a run (see quitInChild).
 const char* const kQuitOption = "--quit-during-run";
-
-QStringList entriesOf(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
 
 // Bounds in force for the life of this object.
 class ScopedBounds

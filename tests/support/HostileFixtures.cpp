@@ -1,7 +1,8 @@
 #include "HostileFixtures.h"
 
+#include "PdfFixtures.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 
 #include <qpdf/Pl_Flate.hh>
@@ -13,26 +14,6 @@
 namespace HostileFixtures {
 
 namespace {
-
-// Writes objects as objects 1, 2 and so on, object 1 the catalogue, with the cross-reference
-// table that gives the offset at which each starts.
-bool writePdf(const QString& path, const QList<QByteArray>& objects)
-{
-    QByteArray pdf = "%PDF-1.7\n%\xe2\xe3\xcf\xd3\n";
-    QList<int> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets << pdf.size();
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
-    }
-    const int xref = pdf.size();
-    const QByteArray size = QByteArray::number(objects.size() + 1);
-    pdf += "xref\n0 " + size + "\n0000000000 65535 f \n";
-    for (const int offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + size + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size();
-}
 
 // A stream object with the entries of dictionary (none when empty) and its length.
 QByteArray stream(const QByteArray& dictionary, const QByteArray& data)
@@ -65,7 +46,7 @@ bool writeOnePage(const QString& path, const QByteArray& pageEntries, const QByt
 {
     if (contents.isEmpty())
         return false;
-    return writePdf(path, QList<QByteArray>{"<< /Type /Catalog /Pages 2 0 R >>",
+    return PdfFixtures::writeObjects(path, QList<QByteArray>{"<< /Type /Catalog /Pages 2 0 R >>",
                                             "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                                             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
                                                 + pageEntries + " >>",

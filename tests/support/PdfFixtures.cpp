@@ -307,6 +307,24 @@ bool declaredCountCopy(const QString& in, const QString& out, const PageTree& tr
     }
 }
 
+bool writeObjects(const QString& path, const QList<QByteArray>& objects)
+{
+    QByteArray pdf = "%PDF-1.7\n%\xe2\xe3\xcf\xd3\n";
+    QList<int> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const int xref = pdf.size();
+    const QByteArray size = QByteArray::number(objects.size() + 1);
+    pdf += "xref\n0 " + size + "\n0000000000 65535 f \n";
+    for (const int offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + size + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(pdf) == pdf.size();
+}
+
 bool makeDeepTreePdf(const QString& path, int depth, const QByteArray& rootCount, int pages)
 {
     if (depth < 1 || pages < 2)
@@ -316,14 +334,9 @@ bool makeDeepTreePdf(const QString& path, int depth, const QByteArray& rootCount
     const int firstBranch = 3;
     const int firstPage = firstBranch + depth;
     const int lastPage = firstPage + pages - 1;
-    QByteArray file("%PDF-1.4\n");
-    std::vector<int> offsets;
-    const auto add = [&](const QByteArray& object) {
-        offsets.push_back(file.size());
-        file += QByteArray::number(int(offsets.size())) + " 0 obj\n" + object + "\nendobj\n";
-    };
-    add("<< /Type /Catalog /Pages 2 0 R >>");
-    add("<< /Type /Pages /Kids [" + ref(firstBranch) + ' ' + ref(lastPage) + "] /Count " + rootCount + " >>");
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>",
+                              "<< /Type /Pages /Kids [" + ref(firstBranch) + ' ' + ref(lastPage) + "] /Count "
+                                  + rootCount + " >>"};
     for (int number = firstBranch; number < firstPage; ++number) {
         QByteArray kids;
         if (number + 1 < firstPage)
@@ -331,20 +344,12 @@ bool makeDeepTreePdf(const QString& path, int depth, const QByteArray& rootCount
         else
             for (int page = firstPage; page < lastPage; ++page)
                 kids += ref(page) + ' ';
-        add("<< /Type /Pages /Parent " + ref(number == firstBranch ? 2 : number - 1) + " /Kids [" + kids
-            + "] /Count " + QByteArray::number(pages - 1) + " >>");
+        objects << "<< /Type /Pages /Parent " + ref(number == firstBranch ? 2 : number - 1) + " /Kids [" + kids
+                       + "] /Count " + QByteArray::number(pages - 1) + " >>";
     }
     for (int page = firstPage; page <= lastPage; ++page)
-        add("<< /Type /Page /Parent " + ref(page == lastPage ? 2 : firstPage - 1) + " /MediaBox [0 0 595 842] >>");
-
-    const int xref = file.size();
-    file += "xref\n0 " + QByteArray::number(int(offsets.size()) + 1) + "\n0000000000 65535 f \n";
-    for (const int offset : offsets)
-        file += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    file += "trailer\n<< /Size " + QByteArray::number(int(offsets.size()) + 1) + " /Root 1 0 R >>\nstartxref\n"
-            + QByteArray::number(xref) + "\n%%EOF\n";
-    QFile out(path);
-    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(file) == file.size();
+        objects << "<< /Type /Page /Parent " + ref(page == lastPage ? 2 : firstPage - 1) + " /MediaBox [0 0 595 842] >>";
+    return writeObjects(path, objects);
 }
 
 bool encryptCopyRestricted(const QString& in, const QString& out, const QByteArray& user, const QByteArray& owner,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Test PDFs made on the spot: text pages, pages of photo-like raster images, encrypted and
@@ -57,6 +58,10 @@ struct PageTree
 };
 // A copy of in with the page tree described by tree, written with object streams.
 bool declaredCountCopy(const QString& in, const QString& out, const PageTree& tree);
+// Writes objects (their texts between "N 0 obj" and "endobj") as objects 1, 2 and so on, object 1
+// the catalogue, with the cross-reference table that gives where each starts: for structures
+// qpdf refuses to hold, or takes minutes to write.
+bool writeObjects(const QString& path, const QList<QByteArray>& objects);
 // A PDF of blank pages laid out as a nested PageTree: the root lists a branch and the last page,
 // each branch only the next one, depth branches down, and the deepest the other pages. Each
 // branch declares the pages it holds, the root rootCount. Written as text, object by object:
