@@ -1,5 +1,7 @@
 #include "CachedFileInput.h"
 
+#include "StandardStreams.h"
+
 #include <QFile>
 
 #include <qpdf/QPDF.hh>
@@ -35,6 +37,7 @@ std::shared_ptr<CachedFileInput> CachedFileInput::open(const QString& path)
     do {
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
+    fd = StandardStreams::keepAbove(fd);
     if (fd < 0)
         throw std::runtime_error(name.toStdString() + ": " + std::strerror(errno));
     std::shared_ptr<CachedFileInput> input(new CachedFileInput(fd, name.toStdString()));

@@ -228,31 +228,48 @@ int GSCompressor::runGhostscript(const QString& input, const PartialOutput& stag
     const QList<QByteArray> args = generateGhostscriptArgs(m_customCompressLevel, input, stage.path(), password);
     const GhostscriptProcess::Outcome outcome = GhostscriptProcess::run(args, stage.fd(), bounds);
 
+    if (outcome.ending == GhostscriptProcess::Ending::Quit) {
+        locatedLine(qInfo(), "GSCompressor", "compress", __LINE__).nospace().noquote()
+            << "Compression cancelled, the program quits, code: " << CompressionCancelled << ", file: " << input;
+        return CompressionCancelled;
+    }
     if (outcome.ending != GhostscriptProcess::Ending::Finished) {
         int code = GhostscriptCrashed;
-        QByteArray ending;
+        QString ending;
         switch (outcome.ending) {
         case GhostscriptProcess::Ending::NotStarted:
-            ending = "Ghostscript not started (errno " + QByteArray::number(outcome.error) + ')';
+            code = GhostscriptNotStarted;
+            ending = QStringLiteral("Ghostscript helper not started: %1: %2")
+                         .arg(GhostscriptProcess::helperPath(), qt_error_string(outcome.error));
             break;
         case GhostscriptProcess::Ending::Signalled:
-            ending = "Ghostscript ended by signal " + GhostscriptProcess::signalName(outcome.signal);
+            ending = QStringLiteral("Ghostscript ended by signal %1")
+                         .arg(QLatin1String(GhostscriptProcess::signalName(outcome.signal)));
+            break;
+        case GhostscriptProcess::Ending::EndedOutside:
+            code = GhostscriptEndedOutside;
+            ending = QStringLiteral("Ghostscript ended by the system (SIGKILL)");
             break;
         case GhostscriptProcess::Ending::Unfinished:
-            ending = "Ghostscript ended unfinished with exit status " + QByteArray::number(outcome.exitStatus);
+            ending = outcome.exitStatus < 0
+                ? QStringLiteral("Ghostscript ended unfinished, its exit status unknown")
+                : QStringLiteral("Ghostscript ended unfinished with exit status %1").arg(outcome.exitStatus);
             break;
         case GhostscriptProcess::Ending::OverMemory:
             code = GhostscriptOverMemory;
-            ending = "Ghostscript over its memory bound of " + QByteArray::number(bounds.memoryBytes) + " bytes";
+            ending = QStringLiteral("Ghostscript over its memory bound of %1 bytes").arg(bounds.memoryBytes);
             break;
         case GhostscriptProcess::Ending::OverTime:
             code = GhostscriptOverTime;
-            ending = "Ghostscript over its processor time bound of " + QByteArray::number(bounds.cpuSeconds) + " s";
+            ending = QStringLiteral("Ghostscript over its processor time bound of %1 s").arg(bounds.cpuSeconds);
             break;
         case GhostscriptProcess::Ending::Finished:
+        case GhostscriptProcess::Ending::Quit:
             break;
         }
-        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__).nospace() << ending.constData() << ", code: " << code;
+        // Several runs go on at once: each line names its file.
+        locatedLine(qWarning(), "GSCompressor", "compress", __LINE__).nospace().noquote()
+            << ending << ", code: " << code << ", file: " << input;
         return code;
     }
 

@@ -1,6 +1,7 @@
 #include "GhostscriptProcess.h"
 
 #include "ProcText.h"
+#include "StandardStreams.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +37,10 @@ constexpr qint64 kCpuBaseSeconds = 60;
 constexpr qint64 kCpuSecondsPerPage = 5;
 // Where a document's pages are not known, one page is assumed for every so many bytes.
 constexpr qint64 kBytesPerUnknownPage = 32 * 1024;
+// The share of physical memory all helpers together may hold: the rest stays for the program,
+// the desktop and whatever else the user runs.
+constexpr qint64 kHelpersMemoryShareNumerator = 3;
+constexpr qint64 kHelpersMemoryShareDenominator = 4;
 
 std::atomic<bool> s_ending{false};
 std::atomic<qint64> s_memoryOverride{0};
@@ -143,6 +148,36 @@ private:
     int m_fd;
 };
 
+// Each helper is reaped by the run that started it, which learns so how it ended. A program started
+// with SIGCHLD ignored (a disposition it inherits from whatever started it), or with SA_NOCLDWAIT,
+// would have the kernel reap every helper at once, and the news with it: both are set back to the
+// default once, before the first helper starts.
+void reapOwnChildren()
+{
+    static const bool done = [] {
+        struct sigaction action {};
+        if (::sigaction(SIGCHLD, nullptr, &action) != 0)
+            return false;
+        if (action.sa_handler != SIG_IGN && !(action.sa_flags & SA_NOCLDWAIT))
+            return true;
+        if (action.sa_handler == SIG_IGN)
+            action.sa_handler = SIG_DFL;
+        action.sa_flags &= ~SA_NOCLDWAIT;
+        return ::sigaction(SIGCHLD, &action, nullptr) == 0;
+    }();
+    (void)done;
+}
+
+// Ends a helper at once: through its descriptor where it has one, which can never reach another
+// process; else by its process id, which stays its own until the helper is reaped.
+void killHelper(int helperFd, pid_t pid)
+{
+    if (helperFd >= 0)
+        ::syscall(SYS_pidfd_send_signal, helperFd, SIGKILL, nullptr, 0);
+    else
+        ::kill(pid, SIGKILL);
+}
+
 // What the helper sent before it ended; it has ended, so nothing more can come.
 std::string reportBytes(int fd)
 {
@@ -167,7 +202,8 @@ GhostscriptProcess::Bounds GhostscriptProcess::boundsFor(int pages, qint64 input
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
     if (physicalPages > 0 && pageSize > 0)
-        bounds.memoryBytes = qint64(physicalPages) * pageSize / threads;
+        bounds.memoryBytes = qint64(physicalPages) * pageSize / kHelpersMemoryShareDenominator
+                             * kHelpersMemoryShareNumerator / threads;
     const qint64 counted = pages > 0 ? pages : std::max<qint64>(1, inputBytes / kBytesPerUnknownPage);
     bounds.cpuSeconds = kCpuBaseSeconds + kCpuSecondsPerPage * counted;
 
@@ -213,8 +249,11 @@ GhostscriptProcess::Outcome GhostscriptProcess::run(const QList<QByteArray>& arg
                                                     const Bounds& bounds)
 {
     Outcome outcome;
-    if (s_ending)
+    if (s_ending) {
+        outcome.ending = Ending::Quit;
         return outcome;
+    }
+    reapOwnChildren();
 
     GhostscriptJob job;
     for (const QByteArray& argument : arguments)
@@ -227,8 +266,12 @@ GhostscriptProcess::Outcome GhostscriptProcess::run(const QList<QByteArray>& arg
         outcome.error = errno;
         return outcome;
     }
-    const Descriptor ours(sockets[0]);
-    Descriptor theirs(sockets[1]);
+    const Descriptor ours(StandardStreams::keepAbove(sockets[0]));
+    Descriptor theirs(StandardStreams::keepAbove(sockets[1]));
+    if (ours.get() < 0 || theirs.get() < 0) {
+        outcome.error = errno;
+        return outcome;
+    }
     // The helper's end of the socket goes to descriptor 3, or 4 where the output already is 3.
     const int childJobFd = outputFd == 3 ? 4 : 3;
 
@@ -254,9 +297,10 @@ GhostscriptProcess::Outcome GhostscriptProcess::run(const QList<QByteArray>& arg
 
     // With a descriptor for the helper its end wakes the wait at once; without (kernels before
     // 5.3), the wait looks every kWatchMs.
-    const Descriptor helperFd(int(::syscall(SYS_pidfd_open, pid, 0)));
+    const Descriptor helperFd(StandardStreams::keepAbove(int(::syscall(SYS_pidfd_open, pid, 0))));
     bool quitting = false;
     bool overMemory = false;
+    bool reapedElsewhere = false;
     int status = 0;
     rusage usage{};
     for (;;) {
@@ -266,8 +310,7 @@ GhostscriptProcess::Outcome GhostscriptProcess::run(const QList<QByteArray>& arg
         if (reaped == pid)
             break;
         if (reaped < 0 && errno != EINTR) {
-            // Reaped by someone else: how it ended is not known, so it counts as unfinished.
-            status = W_EXITCODE(255, 0);
+            reapedElsewhere = true;
             break;
         }
         if (quitting || overMemory)
@@ -275,18 +318,28 @@ GhostscriptProcess::Outcome GhostscriptProcess::run(const QList<QByteArray>& arg
         quitting = s_ending;
         overMemory = !quitting && bounds.memoryBytes > 0 && memoryOf(pid) > bounds.memoryBytes;
         if (quitting || overMemory)
-            ::kill(pid, SIGKILL);
+            killHelper(helperFd.get(), pid);
     }
 
-    if (WIFSIGNALED(status)) {
-        outcome.signal = WTERMSIG(status);
-        const bool overTime = outcome.signal == SIGXCPU
-            || (outcome.signal == SIGKILL && bounds.cpuSeconds > 0 && cpuSecondsOf(usage) >= bounds.cpuSeconds);
-        outcome.ending = overMemory ? Ending::OverMemory : overTime ? Ending::OverTime : Ending::Signalled;
+    const bool signalled = !reapedElsewhere && WIFSIGNALED(status);
+    if ((quitting || overMemory) && (signalled || reapedElsewhere)) {
+        outcome.ending = quitting ? Ending::Quit : Ending::OverMemory;
         return outcome;
     }
-    outcome.exitStatus = WEXITSTATUS(status);
+    if (signalled) {
+        outcome.signal = WTERMSIG(status);
+        // The kernel sends SIGXCPU at the bound, and SIGKILL a little later to a helper that went on.
+        const bool overTime = outcome.signal == SIGXCPU
+            || (outcome.signal == SIGKILL && bounds.cpuSeconds > 0 && cpuSecondsOf(usage) >= bounds.cpuSeconds);
+        outcome.ending = overTime                  ? Ending::OverTime
+                       : outcome.signal == SIGKILL ? Ending::EndedOutside
+                                                   : Ending::Signalled;
+        return outcome;
+    }
+    // Reaped by someone else, it ended in a way nobody can tell now; a whole report still tells how
+    // the job went.
+    outcome.exitStatus = reapedElsewhere ? -1 : WEXITSTATUS(status);
     const bool reported = GhostscriptWire::decodeReport(reportBytes(ours.get()), outcome.report);
-    outcome.ending = reported && outcome.exitStatus == 0 ? Ending::Finished : Ending::Unfinished;
+    outcome.ending = reported && outcome.exitStatus <= 0 ? Ending::Finished : Ending::Unfinished;
     return outcome;
 }

@@ -9,9 +9,11 @@
 // Runs one Ghostscript job in the helper program, pressvane-ghostscript, a child process of its
 // own per run, and waits for it on the calling thread. Whatever goes wrong inside Ghostscript (a
 // crash on a hostile file, memory it never frees or a run that never ends) ends the helper, not
-// the program. The argument list reaches the helper over a socket, never through its command line
-// or environment. The helper shares the program's standard output and error, so Ghostscript's
-// messages appear where they always did, and dies with the program, however the program ends.
+// the program; should the machine run short of memory, the kernel ends a helper first. The
+// argument list reaches the helper over a socket, never through its command line or environment.
+// The helper shares the program's standard output and error, so Ghostscript's messages appear
+// where they always did, and dies with the program, however the program ends. A run sees its own
+// helper's end whatever the program inherited: SIGCHLD ignored, standard streams closed.
 class GhostscriptProcess
 {
 public:
@@ -22,12 +24,15 @@ public:
     };
 
     enum class Ending {
-        Finished,   // the job ran to its end; the report tells how
-        NotStarted, // the helper could not be started (error), or the program is quitting
-        Signalled,  // ended by signal
-        Unfinished, // exited with exitStatus before it had reported
-        OverMemory, // ended at its memory bound
-        OverTime,   // ended at its processor-time bound
+        Finished,      // the job ran to its end; the report tells how
+        NotStarted,    // the helper could not be started (error)
+        Quit,          // the program is quitting: the helper was ended, or never started
+        Signalled,     // ended by signal
+        EndedOutside,  // ended by a SIGKILL the program did not send: the system's out-of-memory
+                       // killer, or another program
+        Unfinished,    // exited with exitStatus (-1: not known) before it had reported
+        OverMemory,    // ended at its memory bound
+        OverTime,      // ended at its processor-time bound
     };
 
     struct Outcome
@@ -40,9 +45,10 @@ public:
     };
 
     // The bounds of a run over a document of pages pages (0 or less: not known) of inputBytes
-    // bytes. Memory: an equal share of the machine's physical memory for every thread of the
-    // global pool, so that all runs at once fit. Processor time: a base and a share per page,
-    // far above what real documents need.
+    // bytes. Memory: an equal share, for every thread of the global pool, of three quarters of
+    // the machine's physical memory, so that all runs at once leave room for the program and the
+    // rest of the desktop. Processor time: a base and a share per page, far above what real
+    // documents need.
     static Bounds boundsFor(int pages, qint64 inputBytes);
 
     // Runs arguments (Ghostscript's argument list, program name first) in a new helper. outputFd,

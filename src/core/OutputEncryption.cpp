@@ -1,5 +1,8 @@
 #include "OutputEncryption.h"
 
+#include "CachedFileInput.h"
+#include "StandardStreams.h"
+
 #include <QFile>
 
 #include <qpdf/QPDF.hh>
@@ -7,24 +10,29 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 bool OutputEncryption::copy(const QString& input, const QByteArray& password, const QString& plain,
                             const QString& target)
 {
-    const QByteArray inputPath = QFile::encodeName(input);
-    const QByteArray plainPath = QFile::encodeName(plain);
     const QByteArray targetPath = QFile::encodeName(target);
     try {
         QPDF source;
         source.setSuppressWarnings(true);
-        source.processFile(inputPath.constData(), password.constData());
+        CachedFileInput::process(source, input, password.constData());
         QPDF output;
         output.setSuppressWarnings(true);
-        output.processFile(plainPath.constData());
+        CachedFileInput::process(output, plain, nullptr);
 
         // Our own stream, so that an error while the last bytes are flushed is seen too.
-        FILE* file = std::fopen(targetPath.constData(), "wb");
-        if (!file)
+        const int fd = StandardStreams::keepAbove(::open(targetPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+        if (!file) {
+            if (fd >= 0)
+                ::close(fd);
             return false;
+        }
         bool written = false;
         try {
             QPDFWriter writer(output);

@@ -1,5 +1,7 @@
 #include "OutputFolder.h"
 
+#include "StandardStreams.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -18,7 +20,7 @@ OutputFolder::OutputFolder(const QString& path)
     if (!isAbsoluteFolderPath(path))
         return;
     QDir().mkpath(path);
-    m_fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    m_fd = StandardStreams::keepAbove(::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
 OutputFolder::~OutputFolder()

@@ -3,6 +3,7 @@
 #include "CommonUtils.h"
 #include "LocatedLine.h"
 #include "OutputFolder.h"
+#include "StandardStreams.h"
 
 #include <QDebug>
 #include <QFile>
@@ -139,7 +140,7 @@ Move moveWithoutReplacing(int folder, const QByteArray& from, const QByteArray& 
         return Move::Failed;
 
     // A run killed between these two steps leaves the empty placeholder under the output name.
-    const int fd = ::openat(folder, to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = StandardStreams::keepAbove(::openat(folder, to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (fd < 0)
         return errno == EEXIST ? Move::Taken : Move::Failed;
     ::close(fd);
@@ -163,7 +164,7 @@ Move linkUnnamed(const QByteArray& procPath, int folder, const QByteArray& to)
 void syncFolder(int folder)
 {
     // fsync needs a descriptor that reads; the folder's own may not.
-    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = StandardStreams::keepAbove(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd < 0)
         return;
     ::fsync(fd);
@@ -176,20 +177,6 @@ QString procPathOf(int fd)
 {
     const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
     return ::access(pathBytes(path).constData(), W_OK) == 0 ? path : QString();
-}
-
-// fd, or a copy of it above the standard streams. A program started with one of them closed
-// hands out its number to the next file it opens; Ghostscript's helper, which shares the
-// program's streams, would then write its messages into the stage.
-int aboveStandardStreams(int fd)
-{
-    if (fd < 0 || fd > STDERR_FILENO)
-        return fd;
-    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return moved;
 }
 
 } // namespace
@@ -228,7 +215,7 @@ bool PartialOutput::create()
 
 bool PartialOutput::createUnnamed()
 {
-    const int fd = aboveStandardStreams(::openat(m_folder->fd(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    const int fd = StandardStreams::keepAbove(::openat(m_folder->fd(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (fd < 0) {
         m_error = errno;
         return false;
@@ -261,7 +248,7 @@ bool PartialOutput::createHidden()
         const QString name = QLatin1Char('.') + rest;
         const int created = ::openat(folder, pathBytes(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (created >= 0) {
-            const int fd = aboveStandardStreams(created);
+            const int fd = StandardStreams::keepAbove(created);
             if (fd < 0) {
                 m_error = errno;
                 ::unlinkat(folder, pathBytes(name).constData(), 0);
@@ -294,7 +281,7 @@ bool PartialOutput::copyFrom(const QString& source)
 {
     if (m_fd < 0 || ::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)
         return false;
-    const int in = ::open(pathBytes(source).constData(), O_RDONLY | O_CLOEXEC);
+    const int in = StandardStreams::keepAbove(::open(pathBytes(source).constData(), O_RDONLY | O_CLOEXEC));
     if (in < 0)
         return false;
     struct stat sourceStatus;

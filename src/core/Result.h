@@ -15,6 +15,10 @@ enum ResultCode {
     GhostscriptCrashed = -1008,      // Ghostscript's process ended by a signal, or without finishing its run
     GhostscriptOverMemory = -1009,   // Ghostscript needed more memory than a run may hold
     GhostscriptOverTime = -1010,     // Ghostscript needed more processor time than a run may take
+    GhostscriptNotStarted = -1011,   // Ghostscript's helper could not be started (missing, not executable)
+    GhostscriptEndedOutside = -1012, // Ghostscript's process was ended by a SIGKILL the program did not send: the
+                                     // system's out-of-memory killer, or another program
+    CompressionCancelled = -1013,    // the program quit during the run
 };
 
 // The outcome of one compression: code -1 until the compressor returned, then 0 for success or

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -27,7 +28,7 @@
 namespace {
 
 // Exit statuses of a helper that did not run its job; a run's own outcome is in its report.
-enum HelperStatus { UsageError = 2, ProgramGone = 3, JobUnreadable = 4, ReportUnsent = 5 };
+enum HelperStatus { UsageError = 2, ProgramGone = 3, JobUnreadable = 4, ReportUnsent = 5, NoStandardStreams = 6 };
 
 // Processor time the helper may use beyond its bound after SIGXCPU, before the kernel kills it.
 constexpr rlim_t kCpuGraceSeconds = 5;
@@ -38,6 +39,36 @@ bool parseNumber(const char* text, long long& value)
     errno = 0;
     value = std::strtoll(text, &end, 10);
     return errno == 0 && end != text && *end == '\0' && value >= 0;
+}
+
+// Standard input, output and error open, on /dev/null where they were closed: a helper of a program
+// started without them would otherwise hand their numbers to the first files it opens (the input,
+// Ghostscript's scratch files), and Ghostscript's messages would be written into its own work.
+bool openStandardStreams()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0)
+            continue;
+        const int opened = ::open("/dev/null", O_RDWR);
+        if (opened != fd) {
+            if (opened >= 0)
+                ::close(opened);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Should the machine run short of memory, the kernel ends this process before the program, the
+// desktop or anything else the user runs. A process may always raise its own score.
+void offerToTheOutOfMemoryKiller()
+{
+    const int fd = ::open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    static const char kFirst[] = "1000";
+    (void)!::write(fd, kFirst, sizeof kFirst - 1);
+    ::close(fd);
 }
 
 // Closes every descriptor above standard error but the job's socket and the output: the helper
@@ -93,6 +124,13 @@ extern "C" const char* __asan_default_options()
 
 int main(int argc, char** argv)
 {
+    if (!openStandardStreams())
+        return NoStandardStreams;
+    // Ghostscript's messages only inform: a reader of standard output that has gone (a closed
+    // pipe) must not end the run.
+    ::signal(SIGPIPE, SIG_IGN);
+    offerToTheOutOfMemoryKiller();
+
     long long jobFd = 0;
     long long programPid = 0;
     if (argc != 3 || !parseNumber(argv[1], jobFd) || jobFd > INT_MAX || !parseNumber(argv[2], programPid))

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <atomic>
@@ -20,9 +21,15 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+
+#include <fcntl.h>
 #include <unistd.h>
+
+extern char** environ;
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -35,6 +42,103 @@ constexpr int kNestedDepth = 60000;
 
 // The test program started with this option quits in the middle of a run (see quitInChild).
 const char* const kQuitOption = "--quit-during-run";
+// The test program started with this option compresses one file, as a program started as its
+// parent chose would (see compressInChild).
+const char* const kCompressOption = "--compress";
+
+// How a program that compresses a file was started: what it inherits from whatever started it.
+enum class Start {
+    AsUsual,
+    StandardStreamsClosed, // standard input, output and error closed
+    OutputAndErrorClosed,  // standard output and error closed
+    OutputABrokenPipe,     // standard output a pipe whose reader has gone
+    ChildSignalIgnored,    // SIGCHLD ignored
+};
+
+// The file a child program compressed, what the run returned and what it logged.
+struct ChildRun
+{
+    QString failure; // empty when the child ran and reported
+    int code = 0;
+    QStringList log;
+};
+
+// Starts program (this test program or a copy of it) to compress input into out, started as start
+// says, and reads the code and log lines it reports through the file report.
+ChildRun compressInAChild(const QString& program, Start start, const QString& input, const QString& out,
+                          const QString& report)
+{
+    ChildRun run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    int pipeFds[2] = {-1, -1};
+    switch (start) {
+    case Start::StandardStreamsClosed:
+        posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+        Q_FALLTHROUGH();
+    case Start::OutputAndErrorClosed:
+        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, STDERR_FILENO);
+        break;
+    case Start::OutputABrokenPipe:
+        if (::pipe2(pipeFds, O_CLOEXEC) == 0) {
+            ::close(pipeFds[0]);
+            posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        }
+        break;
+    case Start::AsUsual:
+    case Start::ChildSignalIgnored:
+        break;
+    }
+    const QByteArray programPath = QFile::encodeName(program);
+    QList<QByteArray> arguments{programPath, kCompressOption, start == Start::ChildSignalIgnored ? "ignore-sigchld" : "",
+                                QFile::encodeName(input), QFile::encodeName(out), QFile::encodeName(report)};
+    std::vector<char*> argv;
+    for (QByteArray& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int error = ::posix_spawn(&pid, programPath.constData(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (pipeFds[1] >= 0)
+        ::close(pipeFds[1]);
+    if (error != 0) {
+        run.failure = QStringLiteral("not started: %1").arg(qt_error_string(error));
+        return run;
+    }
+    int status = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (waited.elapsed() > 120000) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            run.failure = QStringLiteral("the child did not end");
+            return run;
+        }
+        QThread::msleep(10);
+    }
+    QFile said(report);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !said.open(QIODevice::ReadOnly)) {
+        run.failure = QStringLiteral("the child ended with status %1 and no report").arg(status);
+        return run;
+    }
+    const QStringList lines = QString::fromUtf8(said.readAll()).split(QLatin1Char('\n'));
+    run.code = lines.first().toInt();
+    run.log = lines.mid(1);
+    return run;
+}
+
+// A PDF of one page without a /MediaBox: Ghostscript tells so on its standard output, then writes
+// the page at its default size.
+bool makePageWithoutMediaBox(const QString& path)
+{
+    const QByteArray content = "0 0 m 100 100 l S";
+    return PdfFixtures::writeObjects(path, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                            "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>",
+                                            "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content
+                                                + "\nendstream"});
+}
 
 // Bounds in force for the life of this object.
 class ScopedBounds
@@ -68,6 +172,31 @@ public:
 private:
     rlimit m_previous{};
     bool m_set = false;
+};
+
+// Standard input, output and error closed for the life of this object.
+class ClosedStandardStreams
+{
+public:
+    ClosedStandardStreams()
+    {
+        for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+            m_saved[fd] = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+            ::close(fd);
+        }
+    }
+    ~ClosedStandardStreams()
+    {
+        for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+            ::dup2(m_saved[fd], fd);
+            ::close(m_saved[fd]);
+        }
+    }
+    ClosedStandardStreams(const ClosedStandardStreams&) = delete;
+    ClosedStandardStreams& operator=(const ClosedStandardStreams&) = delete;
+
+private:
+    int m_saved[3] = {-1, -1, -1};
 };
 
 // One compression on a thread of its own, so that the test can act while it runs.
@@ -153,6 +282,11 @@ private slots:
     void hostileFilesFailTheirRunAlone();
     void passwordOnNoCommandLine();
     void outputNeverTakesAStandardStream();
+    void whatTheProgramInheritedChangesNoOutcome_data();
+    void whatTheProgramInheritedChangesNoOutcome();
+    void helperThatCannotStartIsToldSo_data();
+    void helperThatCannotStartIsToldSo();
+    void helpersLeaveRoomForTheRestOfTheMachine();
     void memoryStaysFlatOverManyFiles();
     void quittingEndsRunningHelpers();
 
@@ -192,15 +326,21 @@ void tst_GhostscriptProcess::nothingLeftAndTheNextFileCompresses(const QString& 
 void tst_GhostscriptProcess::helperEndedBySignalFailsItsRunAlone_data()
 {
     QTest::addColumn<int>("signal");
-    QTest::newRow("a crash (SIGSEGV)") << SIGSEGV;
-    QTest::newRow("an abort (SIGABRT)") << SIGABRT;
-    QTest::newRow("killed (SIGKILL)") << SIGKILL;
-    QTest::newRow("asked to end (SIGTERM)") << SIGTERM;
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("ending"); // as the log tells it
+    QTest::newRow("a crash (SIGSEGV)") << SIGSEGV << int(GhostscriptCrashed) << "Ghostscript ended by signal SIGSEGV";
+    QTest::newRow("an abort (SIGABRT)") << SIGABRT << int(GhostscriptCrashed) << "Ghostscript ended by signal SIGABRT";
+    QTest::newRow("asked to end (SIGTERM)") << SIGTERM << int(GhostscriptCrashed) << "Ghostscript ended by signal SIGTERM";
+    // The kernel's out-of-memory killer ends a process so; the program sent none.
+    QTest::newRow("killed from outside (SIGKILL)") << SIGKILL << int(GhostscriptEndedOutside)
+                                                   << "Ghostscript ended by the system (SIGKILL)";
 }
 
 void tst_GhostscriptProcess::helperEndedBySignalFailsItsRunAlone()
 {
     QFETCH(int, signal);
+    QFETCH(int, code);
+    QFETCH(QString, ending);
 
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out"));
@@ -217,10 +357,10 @@ void tst_GhostscriptProcess::helperEndedBySignalFailsItsRunAlone()
     QVERIFY2(!run.done(), "the run ended before its helper was ended: the input is too small");
     QCOMPARE(::kill(pid_t(helper), signal), 0);
 
-    QCOMPARE(run.finish().code, int(GhostscriptCrashed));
-    const QByteArray name = GhostscriptProcess::signalName(signal);
-    QVERIFY2(!log.matching(QStringLiteral("Ghostscript ended by signal %1, code: -1008").arg(QLatin1String(name))).isEmpty(),
-             qPrintable(log.messages().join(QLatin1Char('\n'))));
+    QCOMPARE(run.finish().code, code);
+    // With several runs at once, the line tells which file it was.
+    const QString line = QStringLiteral("%1, code: %2, file: %3").arg(ending).arg(code).arg(m_bigImagePdf);
+    QVERIFY2(log.matching(line).size() == 1, qPrintable(log.messages().join(QLatin1Char('\n'))));
     QVERIFY(HelperProcesses::ended(helper));
     nothingLeftAndTheNextFileCompresses(out, scratch);
 }
@@ -323,30 +463,156 @@ void tst_GhostscriptProcess::passwordOnNoCommandLine()
 
 void tst_GhostscriptProcess::outputNeverTakesAStandardStream()
 {
-    // A program started with standard input and error closed: the output folder and the stage
-    // would take their descriptors, and whatever the program, a library or Ghostscript's helper
-    // writes to standard error would land in the output.
+    // A program started with its standard streams closed. In the program, the output folder, the
+    // stage and the helper's socket would take their descriptors, and whatever the program, a
+    // library or the helper writes to a standard stream would land in one of them; in the helper,
+    // Ghostscript's input and scratch files would, and its messages with them.
     QTemporaryDir dir;
-    const int savedInput = ::dup(STDIN_FILENO);
-    const int savedError = ::dup(STDERR_FILENO);
-    QVERIFY(savedInput >= 0 && savedError >= 0);
-    ::close(STDIN_FILENO);
-    ::close(STDERR_FILENO);
-    GSCompressor::setStageObserver([](const char*) { (void)!::write(STDERR_FILENO, "a message\n", 10); });
-    CompressFunction function;
-    function.setLevel({HighCompression, 5});
-    const Result result = function.compress(m_imagePdf, dir.filePath(QStringLiteral("out")), QString());
-    GSCompressor::setStageObserver(nullptr);
-    ::dup2(savedInput, STDIN_FILENO);
-    ::dup2(savedError, STDERR_FILENO);
-    ::close(savedInput);
-    ::close(savedError);
+    Result result;
+    QStringList helperStreams;
+    {
+        const ClosedStandardStreams closed;
+        GSCompressor::setStageObserver([](const char*) {
+            (void)!::write(STDOUT_FILENO, "a message\n", 10);
+            (void)!::write(STDERR_FILENO, "a message\n", 10);
+        });
+        BackgroundRun run(m_bigImagePdf, dir.filePath(QStringLiteral("out")));
+        const qint64 helper = waitForHelper(run);
+        // Once Ghostscript has opened the input, it has its scratch files too.
+        const QString fds = QStringLiteral("/proc/%1/fd/").arg(helper);
+        while (helper > 0 && !run.done() && helperStreams.isEmpty()) {
+            const QStringList open = QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString& fd : open) {
+                if (QFile::symLinkTarget(fds + fd) == m_bigImagePdf) {
+                    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream)
+                        helperStreams << QFile::symLinkTarget(fds + QString::number(stream));
+                }
+            }
+        }
+        result = run.finish();
+        GSCompressor::setStageObserver(nullptr);
+    }
 
+    const QString nowhere = QStringLiteral("/dev/null");
+    QCOMPARE(helperStreams, (QStringList{nowhere, nowhere, nowhere}));
     QCOMPARE(result.code, 0);
     QFile output(result.outputPath);
     QVERIFY(output.open(QIODevice::ReadOnly));
     QVERIFY(output.read(5) == "%PDF-");
-    QCOMPARE(PdfFixtures::pageCount(result.outputPath), 2);
+    QCOMPARE(PdfFixtures::pageCount(result.outputPath), 8);
+}
+
+void tst_GhostscriptProcess::whatTheProgramInheritedChangesNoOutcome_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("kind"); // "photos", "no media box" or "form chain"
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("pages");    // of the output, when code is 0
+    QTest::addColumn<QString>("ending"); // a log line's start, when the run fails
+
+    // Ghostscript says the page has no /MediaBox on its standard output.
+    QTest::newRow("standard streams closed") << int(Start::StandardStreamsClosed) << "photos" << 0 << 2 << QString();
+    QTest::newRow("standard output and error closed, Ghostscript says something")
+        << int(Start::OutputAndErrorClosed) << "no media box" << 0 << 1 << QString();
+    QTest::newRow("standard output a broken pipe, Ghostscript says something")
+        << int(Start::OutputABrokenPipe) << "no media box" << 0 << 1 << QString();
+    QTest::newRow("SIGCHLD ignored") << int(Start::ChildSignalIgnored) << "photos" << 0 << 2 << QString();
+    QTest::newRow("SIGCHLD ignored, Ghostscript crashes")
+        << int(Start::ChildSignalIgnored) << "form chain" << int(GhostscriptCrashed) << 0 << "Ghostscript ended by signal SIG";
+}
+
+void tst_GhostscriptProcess::whatTheProgramInheritedChangesNoOutcome()
+{
+    QFETCH(int, start);
+    QFETCH(QString, kind);
+    QFETCH(int, code);
+    QFETCH(int, pages);
+    QFETCH(QString, ending);
+
+    QTemporaryDir dir;
+    QString input = m_imagePdf;
+    if (kind == QLatin1String("no media box")) {
+        input = dir.filePath(QStringLiteral("unsized.pdf"));
+        QVERIFY(makePageWithoutMediaBox(input));
+    } else if (kind == QLatin1String("form chain")) {
+        input = dir.filePath(QStringLiteral("forms.pdf"));
+        QVERIFY(HostileFixtures::makeFormChain(input, 20000));
+    }
+    const QString out = dir.filePath(QStringLiteral("out"));
+    // The crash comes within seconds on a small stack (see hostileFilesFailTheirRunAlone).
+    const ScopedStackLimit stack(1024 * 1024);
+    const ChildRun run = compressInAChild(QCoreApplication::applicationFilePath(), Start(start), input, out,
+                                          dir.filePath(QStringLiteral("report")));
+    QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
+    QVERIFY2(run.code == code, qPrintable(QString::number(run.code) + QLatin1Char('\n') + run.log.join(QLatin1Char('\n'))));
+    if (code != 0) {
+        QCOMPARE(run.log.filter(ending).size(), 1);
+        QCOMPARE(entriesOf(out), QStringList());
+        return;
+    }
+    const QString output = out + QLatin1Char('/') + QFileInfo(input).fileName();
+    QFile written(output);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.read(5), QByteArray("%PDF-"));
+    QCOMPARE(PdfFixtures::pageCount(output), pages);
+}
+
+void tst_GhostscriptProcess::helperThatCannotStartIsToldSo_data()
+{
+    QTest::addColumn<bool>("presentButNotExecutable");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("renamed away") << false << "No such file or directory";
+    QTest::newRow("not executable") << true << "Permission denied";
+}
+
+void tst_GhostscriptProcess::helperThatCannotStartIsToldSo()
+{
+    QFETCH(bool, presentButNotExecutable);
+    QFETCH(QString, reason);
+
+    // A copy of this program outside the build tree looks for the helper beside itself.
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("tst_GhostscriptProcess"));
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    const QString helper = dir.filePath(QStringLiteral("pressvane-ghostscript"));
+    if (presentButNotExecutable) {
+        QVERIFY(QFile::copy(GhostscriptProcess::helperPath(), helper));
+        QVERIFY(QFile::setPermissions(helper, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const ChildRun run = compressInAChild(program, Start::AsUsual, m_imagePdf, out, dir.filePath(QStringLiteral("report")));
+    QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
+    QCOMPARE(run.code, int(GhostscriptNotStarted));
+    const QString line = QStringLiteral("Ghostscript helper not started: %1: %2, code: %3, file: %4")
+                             .arg(helper, reason)
+                             .arg(int(GhostscriptNotStarted))
+                             .arg(m_imagePdf);
+    QVERIFY2(run.log.filter(line).size() == 1, qPrintable(run.log.join(QLatin1Char('\n'))));
+    QCOMPARE(entriesOf(out), QStringList());
+}
+
+void tst_GhostscriptProcess::helpersLeaveRoomForTheRestOfTheMachine()
+{
+    // All helpers at once stay within three quarters of the machine's memory...
+    const qint64 physical = qint64(::sysconf(_SC_PHYS_PAGES)) * ::sysconf(_SC_PAGESIZE);
+    const qint64 helpers = QThreadPool::globalInstance()->maxThreadCount();
+    const qint64 bound = GhostscriptProcess::boundsFor(10, 0).memoryBytes;
+    QVERIFY(bound > 0);
+    QVERIFY2(bound * helpers <= physical / 4 * 3, qPrintable(QStringLiteral("%1 x %2 of %3").arg(bound).arg(helpers).arg(physical)));
+
+    // ... and should memory run short all the same, the kernel ends a helper before anything else.
+    QTemporaryDir dir;
+    BackgroundRun run(m_bigImagePdf, dir.filePath(QStringLiteral("out")));
+    const qint64 helper = waitForHelper(run);
+    QVERIFY2(helper > 0, "no helper was seen running");
+    QByteArray score;
+    while (score != "1000" && !run.done()) {
+        QFile file(QStringLiteral("/proc/%1/oom_score_adj").arg(helper));
+        if (file.open(QIODevice::ReadOnly))
+            score = file.readAll().trimmed();
+    }
+    QCOMPARE(score, QByteArray("1000"));
+    QCOMPARE(run.finish().code, 0);
 }
 
 void tst_GhostscriptProcess::memoryStaysFlatOverManyFiles()
@@ -391,6 +657,7 @@ static int quitInChild(char* argv[])
 {
     const QString input = QFile::decodeName(argv[2]);
     const QString out = QFile::decodeName(argv[3]);
+    const MessageCapture log;
     BackgroundRun run(input, out);
     const qint64 helper = waitForHelper(run);
     if (helper < 0 || run.done()) {
@@ -402,24 +669,54 @@ static int quitInChild(char* argv[])
     GhostscriptProcess::endAll();
     const int code = run.finish().code;
     const qint64 endedAfterMs = ending.elapsed();
-    if (code != GhostscriptCrashed || endedAfterMs > 1000 || !HelperProcesses::ended(helper)) {
+    if (code != CompressionCancelled || endedAfterMs > 1000 || !HelperProcesses::ended(helper)) {
         printf("the running helper went on: code %d after %lld ms\n", code, endedAfterMs);
         return 1;
     }
     BackgroundRun later(input, out);
     QThread::msleep(100);
     const bool started = !HelperProcesses::of(::getpid()).isEmpty();
-    if (later.finish().code != GhostscriptCrashed || started) {
+    if (later.finish().code != CompressionCancelled || started) {
         printf("a run after quitting started Ghostscript\n");
         return 1;
     }
+    // Each run tells once that it was cancelled, and nothing else of its end: no fault happened.
+    const QString cancelled = QStringLiteral("Compression cancelled, the program quits, code: %1, file: %2")
+                                  .arg(int(CompressionCancelled))
+                                  .arg(input);
+    if (log.matching(cancelled).size() != 2 || !log.matching(QStringLiteral("Ghostscript ")).isEmpty()) {
+        printf("quitting was logged as:\n%s\n", qPrintable(log.messages().join(QLatin1Char('\n'))));
+        return 1;
+    }
     return 0;
+}
+
+// Compresses the file argv[3] into the folder argv[4], with SIGCHLD ignored when argv[2] says so
+// (as a program started so would inherit it), and writes the code and the log lines to argv[5].
+static int compressInChild(char* argv[])
+{
+    if (std::strcmp(argv[2], "ignore-sigchld") == 0)
+        ::signal(SIGCHLD, SIG_IGN);
+    Result result;
+    QStringList lines;
+    {
+        const MessageCapture log;
+        CompressFunction function;
+        function.setLevel({HighCompression, 5});
+        result = function.compress(QFile::decodeName(argv[3]), QFile::decodeName(argv[4]), QString());
+        lines = log.messages();
+    }
+    QFile report(QFile::decodeName(argv[5]));
+    lines.prepend(QString::number(result.code));
+    return report.open(QIODevice::WriteOnly) && report.write(lines.join(QLatin1Char('\n')).toUtf8()) >= 0 ? 0 : 1;
 }
 
 int main(int argc, char* argv[])
 {
     if (argc == 4 && std::strcmp(argv[1], kQuitOption) == 0)
         return quitInChild(argv);
+    if (argc == 6 && std::strcmp(argv[1], kCompressOption) == 0)
+        return compressInChild(argv);
     QGuiApplication app(argc, argv);
     tst_GhostscriptProcess test;
     QTEST_SET_MAIN_SOURCE_PATH
