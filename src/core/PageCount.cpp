@@ -153,7 +153,7 @@ Walk walk(QPDF& pdf)
         QPDFObjectHandle listed = branch.kids.getArrayItem(branch.next++);
         QPDFObjectHandle kid = objects.resolve(listed);
         if (!kid.isDictionary())
-            return failed(Failure::NotANode);
+            continue; // no page: qpdf passes over it, and the counts tell whether Ghostscript does
         QPDFObjectHandle kids = objects.resolve(kid.getKey("/Kids"));
         QPDFObjectHandle type = objects.resolve(kid.getKey("/Type"));
         const bool namedBranch = type.isName() && type.getName() == "/Pages";

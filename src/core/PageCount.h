@@ -15,8 +15,8 @@ enum class Failure {
     None,
     Loop,       // a branch reached a second time: the tree loops, or two branches share a kid
     TooDeep,    // more than kMaxDepth branches from the root down
-    NotANode,   // a kid that is no dictionary, or a branch whose /Kids is no array, or a node
-                // whose /Type names the other kind (Ghostscript goes by /Type, qpdf by /Kids)
+    NotANode,   // a branch whose /Kids is no array, or a node whose /Type names the other kind
+                // (Ghostscript goes by /Type, qpdf by /Kids)
 };
 
 struct Walk
@@ -27,7 +27,9 @@ struct Walk
 };
 
 // Walks the whole page tree, with a stack of its own, whatever its shape: each kid with /Kids is a
-// branch, any other dictionary a page, as qpdf takes them. Reads only the tree's nodes, never
+// branch, any other dictionary a page, as qpdf takes them; a kid that is no dictionary (null, a
+// number, a reference to no object) holds no page, and the counts tell whether Ghostscript, which
+// stops at such a kid, still finds every page. Reads only the tree's nodes, never
 // whole object streams. A catalogue without a tree holds no page; a /Pages that names a node with
 // a /Parent is walked from the top of that tree, as qpdf does. Throws what qpdf throws.
 Walk walk(QPDF& pdf);

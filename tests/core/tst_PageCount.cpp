@@ -27,7 +27,7 @@ PageCount::Walk walkOf(const QString& path, const QByteArray& password = QByteAr
 } // namespace
 
 // The walk counts the pages a page tree really holds, whatever its counts say, and ends cleanly
-// on any tree: deep, looping, or with a kid that is no page or branch.
+// on any tree: deep, looping, or with a kid that is no page object or no clear page or branch.
 class tst_PageCount : public QObject
 {
     Q_OBJECT
@@ -36,6 +36,8 @@ private slots:
     void initTestCase();
     void walk_data();
     void walk();
+    void twoPageTrees_data();
+    void twoPageTrees();
     void deepChain_data();
     void deepChain();
     void objectStreamsReadAsQpdfReadsThem_data();
@@ -96,6 +98,12 @@ void tst_PageCount::walk_data()
     singlePage.singlePageRoot = true;
     QTest::newRow("a single page in place of the tree") << singlePage << 0 << Failure::None << true;
     QTest::newRow("at the depth bound") << nested("3", "", PageCount::kMaxDepth - 1) << 3 << Failure::None << true;
+    PageTree number = flat("3");
+    number.strayKid = "42";
+    QTest::newRow("a kid that is a number") << number << 3 << Failure::None << true;
+    PageTree null = flat("3");
+    null.strayKid = "null";
+    QTest::newRow("a kid that is null") << null << 3 << Failure::None << true;
 
     PageTree loop = nested("3");
     loop.loop = true;
@@ -104,12 +112,6 @@ void tst_PageCount::walk_data()
     shared.sharedBranch = true;
     QTest::newRow("the root lists one branch twice") << shared << -1 << Failure::Loop << false;
     QTest::newRow("one past the depth bound") << nested("3", "", PageCount::kMaxDepth) << -1 << Failure::TooDeep << false;
-    PageTree number = flat("3");
-    number.strayKid = "42";
-    QTest::newRow("a kid that is a number") << number << -1 << Failure::NotANode << false;
-    PageTree null = flat("3");
-    null.strayKid = "null";
-    QTest::newRow("a kid that is null") << null << -1 << Failure::NotANode << false;
     // Ghostscript takes a node for what its /Type says, qpdf for what /Kids makes it.
     PageTree branchAsPage = nested("3");
     branchAsPage.branchType = "/Page";
@@ -136,8 +138,40 @@ void tst_PageCount::walk()
     QCOMPARE(walk.failure, failure);
     QCOMPARE(walk.pages, pages);
     QCOMPARE(walk.countsTrue, countsTrue);
-    if (failure == Failure::None)
-        QCOMPARE(walk.pages, PdfFixtures::pageCount(path)); // as qpdf's own walk counts them
+    // As qpdf's own walk counts them; qpdf 11.3 takes a kid that is no dictionary for a page.
+    if (failure == Failure::None && tree.strayKid.isEmpty())
+        QCOMPARE(walk.pages, PdfFixtures::pageCount(path));
+}
+
+void tst_PageCount::twoPageTrees_data()
+{
+    // Two pages, and a kid that is no page object: it counts no page, and the counts say whether
+    // Ghostscript, which stops at it, finds both pages.
+    QTest::addColumn<QByteArray>("kids");
+    QTest::addColumn<QByteArray>("count");
+    QTest::addColumn<QByteArray>("rootKeys");
+    QTest::addColumn<bool>("countsTrue");
+
+    for (const QByteArray& stray : {QByteArray("null"), QByteArray("50 0 R"), QByteArray("42")}) {
+        QTest::addRow("%s after the last page", stray.constData()) << "3 0 R 4 0 R " + stray << QByteArray("2") << QByteArray() << true;
+        QTest::addRow("%s between the pages", stray.constData()) << "3 0 R " + stray + " 4 0 R" << QByteArray("3") << QByteArray() << false;
+    }
+}
+
+void tst_PageCount::twoPageTrees()
+{
+    QFETCH(QByteArray, kids);
+    QFETCH(QByteArray, count);
+    QFETCH(QByteArray, rootKeys);
+    QFETCH(bool, countsTrue);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tree.pdf"));
+    QVERIFY(PdfFixtures::makeTwoPagePdf(path, kids, count, rootKeys));
+    const PageCount::Walk walk = walkOf(path);
+    QCOMPARE(walk.failure, Failure::None);
+    QCOMPARE(walk.pages, 2);
+    QCOMPARE(walk.countsTrue, countsTrue);
 }
 
 void tst_PageCount::deepChain_data()

@@ -307,7 +307,7 @@ bool declaredCountCopy(const QString& in, const QString& out, const PageTree& tr
     }
 }
 
-bool writeObjects(const QString& path, const QList<QByteArray>& objects)
+bool writeObjects(const QString& path, const QList<QByteArray>& objects, const QByteArray& trailerKeys)
 {
     QByteArray pdf = "%PDF-1.7\n%\xe2\xe3\xcf\xd3\n";
     QList<int> offsets;
@@ -320,9 +320,22 @@ bool writeObjects(const QString& path, const QList<QByteArray>& objects)
     pdf += "xref\n0 " + size + "\n0000000000 65535 f \n";
     for (const int offset : offsets)
         pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + size + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    pdf += "trailer\n<< /Size " + size + " /Root 1 0 R " + trailerKeys + " >>\nstartxref\n" + QByteArray::number(xref)
+           + "\n%%EOF\n";
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(pdf) == pdf.size();
+}
+
+bool makeTwoPagePdf(const QString& path, const QByteArray& kids, const QByteArray& count, const QByteArray& rootKeys,
+                    int padding)
+{
+    const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>";
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>",
+                              "<< /Type /Pages /Kids [" + kids + "] /Count " + count + ' ' + rootKeys + " >>", page, page,
+                              "<< /Title (Two pages) >>"};
+    for (int i = 0; i < padding; ++i)
+        objects << "null";
+    return writeObjects(path, objects, "/Info 5 0 R");
 }
 
 bool makeDeepTreePdf(const QString& path, int depth, const QByteArray& rootCount, int pages)

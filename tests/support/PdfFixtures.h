@@ -60,8 +60,14 @@ struct PageTree
 bool declaredCountCopy(const QString& in, const QString& out, const PageTree& tree);
 // Writes objects (their texts between "N 0 obj" and "endobj") as objects 1, 2 and so on, object 1
 // the catalogue, with the cross-reference table that gives where each starts: for structures
-// qpdf refuses to hold, or takes minutes to write.
-bool writeObjects(const QString& path, const QList<QByteArray>& objects);
+// qpdf refuses to hold, or takes minutes to write. trailerKeys are added to the trailer.
+bool writeObjects(const QString& path, const QList<QByteArray>& objects, const QByteArray& trailerKeys = QByteArray());
+// A PDF of two blank pages, objects 3 and 4, whose page tree's root (object 2) lists kids (the
+// text between the brackets of its /Kids: "3 0 R 4 0 R" lists both pages) and declares count,
+// rootKeys added to its dictionary; object 5 is the document information dictionary. padding
+// objects follow, so that the file counts as large. Written with writeObjects.
+bool makeTwoPagePdf(const QString& path, const QByteArray& kids, const QByteArray& count,
+                    const QByteArray& rootKeys = QByteArray(), int padding = 0);
 // A PDF of blank pages laid out as a nested PageTree: the root lists a branch and the last page,
 // each branch only the next one, depth branches down, and the deepest the other pages. Each
 // branch declares the pages it holds, the root rootCount. Written as text, object by object:
