@@ -95,6 +95,8 @@ Branch branchOf(ObjectStreamReader& objects, QPDFObjectHandle node, QPDFObjectHa
 
 // The top of the tree the catalogue names (files have been found whose /Pages is a page of it),
 // as its parent lists it; an uninitialised handle when the /Parent entries climb past kMaxDepth.
+// Only a branch is climbed to: a /Parent that names anything else (the catalogue, the document
+// information) leads out of the tree.
 QPDFObjectHandle topOfTree(ObjectStreamReader& objects, QPDF& pdf)
 {
     QPDFObjectHandle listed = pdf.getRoot().getKey("/Pages");
@@ -105,7 +107,7 @@ QPDFObjectHandle topOfTree(ObjectStreamReader& objects, QPDF& pdf)
         if (parentListed.isIndirect() && !climbed.insert(parentListed.getObjGen()).second)
             break; // a loop, which the walk meets again
         QPDFObjectHandle parent = objects.resolve(parentListed);
-        if (!parent.isDictionary())
+        if (!parent.isDictionary() || !objects.resolve(parent.getKey("/Kids")).isArray())
             break;
         if (level == kMaxDepth)
             return QPDFObjectHandle();

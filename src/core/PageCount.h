@@ -31,7 +31,8 @@ struct Walk
 // number, a reference to no object) holds no page, and the counts tell whether Ghostscript, which
 // stops at such a kid, still finds every page. Reads only the tree's nodes, never
 // whole object streams. A catalogue without a tree holds no page; a /Pages that names a node with
-// a /Parent is walked from the top of that tree, as qpdf does. Throws what qpdf throws.
+// a /Parent is walked from the top of that tree, as qpdf does, climbing only to branches (nodes
+// with a /Kids array). Throws what qpdf throws.
 Walk walk(QPDF& pdf);
 
 // The count for the file list, which must be quick: viewers read the number the page tree's root

@@ -545,6 +545,7 @@ void tst_GSCompressor::twoPageTrees_data()
 {
     // A kid that is no page object counts no page: after the last page Ghostscript writes both
     // pages; between them it stops at that kid and writes one, and the run fails with nothing left.
+    // A root whose /Parent leads out of the tree is walked from itself.
     QTest::addColumn<QByteArray>("kids");
     QTest::addColumn<QByteArray>("count");
     QTest::addColumn<QByteArray>("rootKeys");
@@ -554,6 +555,10 @@ void tst_GSCompressor::twoPageTrees_data()
         QTest::addRow("%s between the pages", stray.constData())
             << "3 0 R " + stray + " 4 0 R" << QByteArray("3") << QByteArray() << int(OutputInvalid);
     }
+    QTest::newRow("the root's /Parent is the catalogue") << QByteArray("3 0 R 4 0 R") << QByteArray("2")
+                                                         << QByteArray("/Parent 1 0 R") << 0;
+    QTest::newRow("the root's /Parent is the document information")
+        << QByteArray("3 0 R 4 0 R") << QByteArray("2") << QByteArray("/Parent 5 0 R") << 0;
 }
 
 void tst_GSCompressor::twoPageTrees()

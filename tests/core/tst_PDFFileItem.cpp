@@ -326,6 +326,8 @@ void tst_PDFFileItem::twoPageTrees_data()
                                                                    << QByteArray() << 0;
     // Added; its run fails, as Ghostscript stops at the kid.
     QTest::newRow("a number between the pages") << QByteArray("3 0 R 42 4 0 R") << QByteArray("3") << QByteArray() << 0;
+    QTest::newRow("the root's /Parent is the catalogue") << QByteArray("3 0 R 4 0 R") << QByteArray("2")
+                                                         << QByteArray("/Parent 1 0 R") << 0;
 }
 
 void tst_PDFFileItem::twoPageTrees()

@@ -146,7 +146,8 @@ void tst_PageCount::walk()
 void tst_PageCount::twoPageTrees_data()
 {
     // Two pages, and a kid that is no page object: it counts no page, and the counts say whether
-    // Ghostscript, which stops at it, finds both pages.
+    // Ghostscript, which stops at it, finds both pages. Or a root whose /Parent leads out of the
+    // tree: the walk starts at the root.
     QTest::addColumn<QByteArray>("kids");
     QTest::addColumn<QByteArray>("count");
     QTest::addColumn<QByteArray>("rootKeys");
@@ -156,6 +157,11 @@ void tst_PageCount::twoPageTrees_data()
         QTest::addRow("%s after the last page", stray.constData()) << "3 0 R 4 0 R " + stray << QByteArray("2") << QByteArray() << true;
         QTest::addRow("%s between the pages", stray.constData()) << "3 0 R " + stray + " 4 0 R" << QByteArray("3") << QByteArray() << false;
     }
+    // qpdf climbs from the root to its /Parent and finds no tree there; Ghostscript prints both pages.
+    QTest::newRow("the root's /Parent is the catalogue") << QByteArray("3 0 R 4 0 R") << QByteArray("2")
+                                                         << QByteArray("/Parent 1 0 R") << true;
+    QTest::newRow("the root's /Parent is the document information")
+        << QByteArray("3 0 R 4 0 R") << QByteArray("2") << QByteArray("/Parent 5 0 R") << true;
 }
 
 void tst_PageCount::twoPageTrees()
