@@ -21,21 +21,22 @@ constexpr long long kWalkUpToObjects = 2000;
 constexpr int kCheckUpToKids = 64;
 
 // The pages the root's kids declare, one for a page and its count for a branch; -1 when a kid is
-// neither.
+// neither, or their sum is past what a long long holds.
 long long pagesOfKids(QPDFObjectHandle kids)
 {
     long long pages = 0;
     for (QPDFObjectHandle& kid : kids.getArrayAsVector()) {
         if (!kid.isDictionary())
             return -1;
-        if (!kid.getKey("/Kids").isArray()) {
-            ++pages;
-            continue;
+        long long declared = 1; // a page
+        if (kid.getKey("/Kids").isArray()) {
+            QPDFObjectHandle count = kid.getKey("/Count");
+            if (!count.isInteger() || count.getIntValue() < 0)
+                return -1;
+            declared = count.getIntValue();
         }
-        QPDFObjectHandle count = kid.getKey("/Count");
-        if (!count.isInteger() || count.getIntValue() < 0)
+        if (__builtin_add_overflow(pages, declared, &pages))
             return -1;
-        pages += count.getIntValue();
     }
     return pages;
 }

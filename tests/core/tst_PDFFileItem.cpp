@@ -328,6 +328,15 @@ void tst_PDFFileItem::twoPageTrees_data()
     QTest::newRow("a number between the pages") << QByteArray("3 0 R 42 4 0 R") << QByteArray("3") << QByteArray() << 0;
     QTest::newRow("the root's /Parent is the catalogue") << QByteArray("3 0 R 4 0 R") << QByteArray("2")
                                                          << QByteArray("/Parent 1 0 R") << 0;
+    // Four branches declare 2^62 pages each, the last 3 more: the sum, 2^64 + 3, wrapped around,
+    // would be the 3 the root declares.
+    const auto branch = [](const QByteArray& kids, const QByteArray& count) {
+        return "<< /Type /Pages /Kids [" + kids + "] /Count " + count + " >> ";
+    };
+    QTest::newRow("large, the kids' counts add up past what a long long holds")
+        << branch("3 0 R", "4611686018427387904") + branch("4 0 R", "4611686018427387904")
+               + branch("", "4611686018427387904") + branch("", "4611686018427387907")
+        << QByteArray("3") << QByteArray() << 2500;
 }
 
 void tst_PDFFileItem::twoPageTrees()
