@@ -1,4 +1,5 @@
 #include "CachedFileInput.h"
+#include "ObjectStreamReader.h"
 #include "PageCount.h"
 #include "PdfFixtures.h"
 
@@ -42,6 +43,8 @@ private slots:
     void deepChain();
     void objectStreamsReadAsQpdfReadsThem_data();
     void objectStreamsReadAsQpdfReadsThem();
+    void objectStreamIndexReadAsQpdfReadsIt_data();
+    void objectStreamIndexReadAsQpdfReadsIt();
 
 private:
     QTemporaryDir m_tmp;
@@ -247,6 +250,43 @@ void tst_PageCount::objectStreamsReadAsQpdfReadsThem()
     QCOMPARE(walk.pages, 3);
     QVERIFY(walk.countsTrue);
     QCOMPARE(walk.pages, PdfFixtures::pageCount(path, QString::fromLatin1(password)));
+}
+
+void tst_PageCount::objectStreamIndexReadAsQpdfReadsIt_data()
+{
+    // Three pages, the third (object 5) in an object stream beside object 6, a page of no tree;
+    // each object read as qpdf reads it, whatever the stream's index says.
+    QTest::addColumn<QByteArray>("index");
+    QTest::addColumn<QByteArray>("first"); // empty: where the first object begins
+    QTest::addColumn<int>("pages");
+    // Object 5 listed at null, then at the page that follows it: qpdf takes the last.
+    QTest::newRow("an object listed twice") << QByteArray("5 0 5 5") << QByteArray() << 3;
+}
+
+void tst_PageCount::objectStreamIndexReadAsQpdfReadsIt()
+{
+    QFETCH(QByteArray, index);
+    QFETCH(QByteArray, first);
+    QFETCH(int, pages);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tree.pdf"));
+    const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>";
+    const QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>",
+                                    "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>", page, page, "null", page};
+    QVERIFY(PdfFixtures::writeObjectStreams(path, objects, {{{5, 6}, index, first}}));
+
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    CachedFileInput::process(pdf, path, "");
+    ObjectStreamReader reader(pdf);
+    QPDF qpdf; // qpdf alone
+    qpdf.setSuppressWarnings(true);
+    qpdf.processFile(QFile::encodeName(path).constData());
+    const auto text = [](QPDFObjectHandle object) { return QByteArray::fromStdString(object.unparseResolved()); };
+    for (int number = 1; number <= objects.size(); ++number)
+        QCOMPARE(text(reader.resolve(pdf.getObject(number, 0))), text(qpdf.getObject(number, 0)));
+    QCOMPARE(walkOf(path).pages, pages);
 }
 
 QTEST_MAIN(tst_PageCount)

@@ -62,6 +62,16 @@ bool declaredCountCopy(const QString& in, const QString& out, const PageTree& tr
 // the catalogue, with the cross-reference table that gives where each starts: for structures
 // qpdf refuses to hold, or takes minutes to write. trailerKeys are added to the trailer.
 bool writeObjects(const QString& path, const QList<QByteArray>& objects, const QByteArray& trailerKeys = QByteArray());
+// An object stream for writeObjectStreams: the objects it holds, by their numbers, in this order.
+struct ObjectStream
+{
+    QList<int> objects;
+    QByteArray index; // its index as text; empty: each object's number and its offset from /First
+    QByteArray first; // its /First as text; empty: where the first object begins
+};
+// Writes objects as writeObjects does, but those a stream lists into that object stream (the
+// streams are the objects after them), with a cross-reference stream in place of the table.
+bool writeObjectStreams(const QString& path, const QList<QByteArray>& objects, const QList<ObjectStream>& streams);
 // A PDF of two blank pages, objects 3 and 4, whose page tree's root (object 2) lists kids (the
 // text between the brackets of its /Kids: "3 0 R 4 0 R" lists both pages) and declares count,
 // rootKeys added to its dictionary; object 5 is the document information dictionary. padding
