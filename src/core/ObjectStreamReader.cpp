@@ -68,15 +68,19 @@ const ObjectStreamReader::Stream& ObjectStreamReader::stream(int number)
     read.data = objectStream.getStreamData(qpdf_dl_generalized);
     read.input = std::make_shared<BufferInputSource>("object stream", read.data.get());
     // The data begins with /N pairs of an object number and its offset from /First. An object
-    // listed twice is where qpdf takes it: at the last of its offsets.
+    // listed twice is where qpdf takes it: at the last of its offsets. One that would begin outside
+    // the data leaves the whole stream to qpdf, which refuses all of it for an offset past an int.
     QPDFTokenizer tokenizer;
     for (long long i = 0; i < objects.getIntValue(); ++i) {
         const QPDFTokenizer::Token object = tokenizer.readToken(read.input, "object stream");
         const QPDFTokenizer::Token offset = tokenizer.readToken(read.input, "object stream");
         if (object.getType() != QPDFTokenizer::tt_integer || offset.getType() != QPDFTokenizer::tt_integer)
             throw std::runtime_error("object stream with a damaged index");
-        read.offsets[QUtil::string_to_int(object.getValue().c_str())] =
-            first.getIntValue() + QUtil::string_to_ll(offset.getValue().c_str());
+        qpdf_offset_t start = 0;
+        if (__builtin_add_overflow(first.getIntValue(), QUtil::string_to_ll(offset.getValue().c_str()), &start)
+            || start < 0 || start >= qpdf_offset_t(read.data->getSize()))
+            throw std::runtime_error("object stream whose index points outside its data");
+        read.offsets[QUtil::string_to_int(object.getValue().c_str())] = start;
     }
 
     m_streams.push_front(std::move(read));

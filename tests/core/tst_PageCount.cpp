@@ -254,13 +254,21 @@ void tst_PageCount::objectStreamsReadAsQpdfReadsThem()
 
 void tst_PageCount::objectStreamIndexReadAsQpdfReadsIt_data()
 {
-    // Three pages, the third (object 5) in an object stream beside object 6, a page of no tree;
-    // each object read as qpdf reads it, whatever the stream's index says.
+    // Three pages, the third (object 5) in an object stream beside object 6; the stream's data
+    // holds null at 0 and a page at 5 from /First. Each object is read as qpdf reads it, whatever
+    // the index says: qpdf gives up the whole stream for an offset past an int.
     QTest::addColumn<QByteArray>("index");
     QTest::addColumn<QByteArray>("first"); // empty: where the first object begins
     QTest::addColumn<int>("pages");
-    // Object 5 listed at null, then at the page that follows it: qpdf takes the last.
+    QTest::newRow("as written") << QByteArray("6 0 5 5") << QByteArray() << 3;
+    // qpdf takes the last offset.
     QTest::newRow("an object listed twice") << QByteArray("5 0 5 5") << QByteArray() << 3;
+    QTest::newRow("/First past an int, its sum with an offset past a long long")
+        << QByteArray("5 5 6 0") << QByteArray("9223372036854775807") << 2;
+    QTest::newRow("an offset whose sum with /First is past a long long")
+        << QByteArray("5 5 6 9223372036854775807") << QByteArray() << 2;
+    QTest::newRow("an offset past the data") << QByteArray("5 5 6 1000") << QByteArray() << 3;
+    QTest::newRow("an offset before the data") << QByteArray("5 5 6 -1000") << QByteArray() << 3;
 }
 
 void tst_PageCount::objectStreamIndexReadAsQpdfReadsIt()
@@ -273,8 +281,8 @@ void tst_PageCount::objectStreamIndexReadAsQpdfReadsIt()
     const QString path = dir.filePath(QStringLiteral("tree.pdf"));
     const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>";
     const QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>",
-                                    "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>", page, page, "null", page};
-    QVERIFY(PdfFixtures::writeObjectStreams(path, objects, {{{5, 6}, index, first}}));
+                                    "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>", page, page, page, "null"};
+    QVERIFY(PdfFixtures::writeObjectStreams(path, objects, {{{6, 5}, index, first}}));
 
     QPDF pdf;
     pdf.setSuppressWarnings(true);
