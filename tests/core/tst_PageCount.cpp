@@ -45,6 +45,8 @@ private slots:
     void objectStreamsReadAsQpdfReadsThem();
     void objectStreamIndexReadAsQpdfReadsIt_data();
     void objectStreamIndexReadAsQpdfReadsIt();
+    void objectStreamsDecodedOnce_data();
+    void objectStreamsDecodedOnce();
 
 private:
     QTemporaryDir m_tmp;
@@ -295,6 +297,36 @@ void tst_PageCount::objectStreamIndexReadAsQpdfReadsIt()
     for (int number = 1; number <= objects.size(); ++number)
         QCOMPARE(text(reader.resolve(pdf.getObject(number, 0))), text(qpdf.getObject(number, 0)));
     QCOMPARE(walkOf(path).pages, pages);
+}
+
+void tst_PageCount::objectStreamsDecodedOnce_data()
+{
+    // 200 pages, each in the next of a few object streams: the walk goes from stream to stream.
+    QTest::addColumn<int>("streams");
+    QTest::addColumn<int>("fillerBytes"); // besides the pages, in each stream
+    QTest::newRow("more streams than are kept") << 5 << 100000;
+    QTest::newRow("more than the budget holds") << 5 << int(ObjectStreamReader::kBudget / 3);
+    QTest::newRow("one stream larger than the budget") << 1 << int(ObjectStreamReader::kBudget + 1000);
+}
+
+void tst_PageCount::objectStreamsDecodedOnce()
+{
+    QFETCH(int, streams);
+    QFETCH(int, fillerBytes);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("scattered.pdf"));
+    QVERIFY(PdfFixtures::makeScatteredPagesPdf(path, 200, streams, fillerBytes));
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    CachedFileInput::process(pdf, path, "");
+    // The pages one by one, as the walk reads them.
+    ObjectStreamReader reader(pdf);
+    QPDFObjectHandle root = reader.resolve(pdf.getRoot().getKey("/Pages"));
+    for (const QPDFObjectHandle& kid : reader.resolve(root.getKey("/Kids")).getArrayAsVector())
+        QVERIFY(reader.resolve(kid).isDictionary());
+    QVERIFY2(reader.decodes() <= streams, QByteArray::number(reader.decodes()).constData());
+    QCOMPARE(walkOf(path).pages, 200);
 }
 
 QTEST_MAIN(tst_PageCount)

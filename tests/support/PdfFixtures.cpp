@@ -6,7 +6,6 @@
 #include <QPdfWriter>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QVector>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -363,7 +362,7 @@ bool writeObjects(const QString& path, const QList<QByteArray>& objects, const Q
     return writeFile(path, pdf);
 }
 
-bool writeObjectStreams(const QString& path, const QList<QByteArray>& objects, const QList<ObjectStream>& streams)
+bool writeObjectStreams(const QString& path, const QList<QByteArray>& objects, const QVector<ObjectStream>& streams)
 {
     // Each object's entry in the cross-reference stream: type, then two fields (/W [1 4 2]).
     struct Entry
@@ -418,6 +417,25 @@ bool writeObjectStreams(const QString& path, const QList<QByteArray>& objects, c
                         table);
     pdf += "startxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return writeFile(path, pdf);
+}
+
+bool makeScatteredPagesPdf(const QString& path, int pages, int streams, int fillerBytes)
+{
+    // Objects: 1 the catalogue, 2 the root, then the pages, then a filler for each stream.
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", QByteArray()};
+    QVector<ObjectStream> inStreams(streams);
+    QByteArray kids;
+    for (int page = 0; page < pages; ++page) {
+        objects << blankPage(2);
+        kids += ref(objects.size()) + ' ';
+        inStreams[page % streams].objects << objects.size();
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
+    for (ObjectStream& stream : inStreams) {
+        objects << '(' + QByteArray(fillerBytes, 'x') + ')';
+        stream.objects << objects.size();
+    }
+    return writeObjectStreams(path, objects, inStreams);
 }
 
 bool makeTwoPagePdf(const QString& path, const QByteArray& kids, const QByteArray& count, const QByteArray& rootKeys,

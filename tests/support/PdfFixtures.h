@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVector>
 
 // Test PDFs made on the spot: text pages, pages of photo-like raster images, encrypted and
 // damaged copies, and a page count read back with qpdf.
@@ -71,7 +72,11 @@ struct ObjectStream
 };
 // Writes objects as writeObjects does, but those a stream lists into that object stream (the
 // streams are the objects after them), with a cross-reference stream in place of the table.
-bool writeObjectStreams(const QString& path, const QList<QByteArray>& objects, const QList<ObjectStream>& streams);
+bool writeObjectStreams(const QString& path, const QList<QByteArray>& objects, const QVector<ObjectStream>& streams);
+// A PDF of pages blank pages that the root lists in order, page n lying in object stream
+// n % streams, each stream also holding a string of fillerBytes: a walk goes from stream to
+// stream, page by page, and each stream's data is as large as the filler makes it.
+bool makeScatteredPagesPdf(const QString& path, int pages, int streams, int fillerBytes);
 // A PDF of two blank pages, objects 3 and 4, whose page tree's root (object 2) lists kids (the
 // text between the brackets of its /Kids: "3 0 R 4 0 R" lists both pages) and declares count,
 // rootKeys added to its dictionary; object 5 is the document information dictionary. padding
