@@ -118,9 +118,9 @@ QPDFObjectHandle topOfTree(ObjectStreamReader& objects, QPDF& pdf)
     return listed;
 }
 
-Walk failed(Failure failure)
+Walk failed(Failure failure, long long steps = 0)
 {
-    return Walk{-1, failure, false};
+    return Walk{-1, failure, false, steps};
 }
 
 } // namespace
@@ -138,12 +138,20 @@ Walk walk(QPDF& pdf)
     if (!topKids.isArray())
         return failed(Failure::NotANode);
 
+    // The indirect objects met on the way down, branches and /Kids arrays: one met again is shared
+    // (a loop is one way), and what it holds would be walked, and counted, once more through it.
+    // So each kid the file lists is one step at most, and a few kilobytes cannot spell a tree of
+    // 2^30 pages. Every page found is a step of its own: no sum of pages passes the steps.
+    std::set<QPDFObjGen> reached;
+    const auto metAgain = [&reached](QPDFObjectHandle listed) {
+        return listed.isIndirect() && !reached.insert(listed.getObjGen()).second;
+    };
+    metAgain(listedTop);
+    metAgain(top.getKey("/Kids"));
     std::vector<Branch> path{branchOf(objects, top, topKids)};
-    std::set<QPDFObjGen> branches;
-    if (listedTop.isIndirect())
-        branches.insert(listedTop.getObjGen());
     bool countsTrue = true;
     long long pages = 0;
+    long long steps = 0;
     while (!path.empty()) {
         Branch& branch = path.back();
         if (branch.next == branch.kids.getArrayNItems()) {
@@ -154,6 +162,7 @@ Walk walk(QPDF& pdf)
             continue;
         }
         QPDFObjectHandle listed = branch.kids.getArrayItem(branch.next++);
+        ++steps;
         QPDFObjectHandle kid = objects.resolve(listed);
         if (!kid.isDictionary())
             continue; // no page: qpdf passes over it, and the counts tell whether Ghostscript does
@@ -163,21 +172,21 @@ Walk walk(QPDF& pdf)
         if (kids.isNull()) {
             // Ghostscript would look for the kids of a page that calls itself a branch.
             if (namedBranch)
-                return failed(Failure::NotANode);
+                return failed(Failure::NotANode, steps);
             ++branch.held;
             continue;
         }
         // Ghostscript would print a branch that calls itself a page, in place of what it holds.
         if (!kids.isArray() || (type.isName() && !namedBranch))
-            return failed(Failure::NotANode);
-        if (listed.isIndirect() && !branches.insert(listed.getObjGen()).second)
-            return failed(Failure::Loop);
+            return failed(Failure::NotANode, steps);
+        if (metAgain(listed) || metAgain(kid.getKey("/Kids")))
+            return failed(Failure::Loop, steps);
         if (int(path.size()) == kMaxDepth)
-            return failed(Failure::TooDeep);
+            return failed(Failure::TooDeep, steps);
         path.push_back(branchOf(objects, kid, kids)); // invalidates branch, which is done with
     }
     // More pages than an int counts would take more kids than qpdf can hold.
-    return Walk{int(std::min<long long>(pages, INT_MAX)), Failure::None, countsTrue};
+    return Walk{int(std::min<long long>(pages, INT_MAX)), Failure::None, countsTrue, steps};
 }
 
 int of(QPDF& pdf)

@@ -13,7 +13,7 @@ constexpr int kMaxDepth = 1000;
 // Why a walk has no count.
 enum class Failure {
     None,
-    Loop,       // a branch reached a second time: the tree loops, or two branches share a kid
+    Loop,       // a branch or a /Kids array reached a second time: the tree loops, or shares it
     TooDeep,    // more than kMaxDepth branches from the root down
     NotANode,   // a branch whose /Kids is no array, or a node whose /Type names the other kind
                 // (Ghostscript goes by /Type, qpdf by /Kids)
@@ -24,6 +24,7 @@ struct Walk
     int pages = -1; // the pages the tree holds, a page counted each time it is listed; -1 on failure
     Failure failure = Failure::None;
     bool countsTrue = false; // every branch's /Count, the root's too, is the number of pages it holds
+    long long steps = 0;     // the kids looked at: at most as many as the file lists
 };
 
 // Walks the whole page tree, with a stack of its own, whatever its shape: each kid with /Kids is a

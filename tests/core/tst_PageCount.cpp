@@ -41,6 +41,8 @@ private slots:
     void twoPageTrees();
     void deepChain_data();
     void deepChain();
+    void sharedKids_data();
+    void sharedKids();
     void objectStreamsReadAsQpdfReadsThem_data();
     void objectStreamsReadAsQpdfReadsThem();
     void objectStreamIndexReadAsQpdfReadsIt_data();
@@ -210,6 +212,30 @@ void tst_PageCount::deepChain()
     QCOMPARE(walk.countsTrue, failure == Failure::None);
     if (failure == Failure::None)
         QCOMPARE(PdfFixtures::pageCount(path), 3);
+}
+
+void tst_PageCount::sharedKids_data()
+{
+    // Direct branches that share one /Kids array a level: 2^depth pages, one path to each, in a
+    // few kilobytes. qpdf refuses them ("Loop detected").
+    QTest::addColumn<int>("depth");
+    QTest::newRow("1 level") << 1;
+    QTest::newRow("16 levels") << 16;
+    QTest::newRow("30 levels") << 30;
+}
+
+void tst_PageCount::sharedKids()
+{
+    QFETCH(int, depth);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shared.pdf"));
+    QVERIFY(PdfFixtures::makeSharedKidsPdf(path, depth));
+    const PageCount::Walk walk = walkOf(path);
+    QCOMPARE(walk.failure, Failure::Loop);
+    QCOMPARE(walk.pages, -1);
+    QVERIFY2(walk.steps <= 2 * depth + 1, QByteArray::number(walk.steps).constData()); // the kids the file lists
+    QCOMPARE(PdfFixtures::pageCount(path), -1);
 }
 
 void tst_PageCount::objectStreamsReadAsQpdfReadsThem_data()

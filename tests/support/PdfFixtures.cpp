@@ -419,6 +419,21 @@ bool writeObjectStreams(const QString& path, const QList<QByteArray>& objects, c
     return writeFile(path, pdf);
 }
 
+bool makeSharedKidsPdf(const QString& path, int depth)
+{
+    // Objects: 1 the catalogue, 2 the root, 3 to depth + 3 the arrays from the top down, then the page.
+    const int page = depth + 4;
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>",
+                              "<< /Type /Pages /Kids 3 0 R /Count " + QByteArray::number(1LL << depth) + " >>"};
+    for (int level = 1; level <= depth; ++level) {
+        const QByteArray branch = "<< /Type /Pages /Kids " + ref(level + 3) + " /Count "
+                                  + QByteArray::number(1LL << (depth - level)) + " >>";
+        objects << '[' + branch + ' ' + branch + ']';
+    }
+    objects << '[' + ref(page) + ']' << blankPage(2);
+    return writeObjects(path, objects);
+}
+
 bool makeScatteredPagesPdf(const QString& path, int pages, int streams, int fillerBytes)
 {
     // Objects: 1 the catalogue, 2 the root, then the pages, then a filler for each stream.

@@ -77,6 +77,10 @@ bool writeObjectStreams(const QString& path, const QList<QByteArray>& objects, c
 // n % streams, each stream also holding a string of fillerBytes: a walk goes from stream to
 // stream, page by page, and each stream's data is as large as the filler makes it.
 bool makeScatteredPagesPdf(const QString& path, int pages, int streams, int fillerBytes);
+// A PDF whose page tree's /Kids arrays, one a level, each list two direct branches that share the
+// next level's array; the last lists a blank page. 2^depth pages, each on a path of its own, in
+// about 110 bytes a level. Written with writeObjects.
+bool makeSharedKidsPdf(const QString& path, int depth);
 // A PDF of two blank pages, objects 3 and 4, whose page tree's root (object 2) lists kids (the
 // text between the brackets of its /Kids: "3 0 R 4 0 R" lists both pages) and declares count,
 // rootKeys added to its dictionary; object 5 is the document information dictionary. padding
