@@ -26,7 +26,7 @@ class ObjectStreamReader
 {
 public:
     // The most the kept streams take: their decoded data and their indexes.
-    static constexpr size_t kBudget = size_t(8) << 20;
+    static constexpr size_t kBudget = size_t(32) << 20;
 
     explicit ObjectStreamReader(QPDF& pdf);
 
