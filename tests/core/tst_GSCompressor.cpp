@@ -99,6 +99,23 @@ PageTree nestedTree(const QByteArray& rootCount, const QByteArray& branchCount, 
     return tree;
 }
 
+// Compresses input into the folder "out" beside it: the run ends with expected, and leaves that
+// folder empty when it fails, else with the output alone, of pages pages.
+void checkTreeRun(const QString& input, int expected, int pages)
+{
+    const QString outDir = QFileInfo(input).dir().filePath(QStringLiteral("out"));
+    CompressFunction function;
+    function.setLevel({MediumCompression, 5});
+    const Result result = function.compress(input, outDir, QString());
+    QCOMPARE(result.code, expected);
+    if (expected != 0) {
+        QCOMPARE(entriesOf(outDir), QStringList());
+        return;
+    }
+    QCOMPARE(entriesOf(outDir), QStringList{QFileInfo(input).fileName()});
+    QCOMPARE(PdfFixtures::pageCount(result.outputPath), pages);
+}
+
 // What the engine's stage observer calls while this object lives, on the run's thread.
 class StageHook
 {
@@ -528,17 +545,7 @@ void tst_GSCompressor::declaredPageCountDecidesNothing()
     QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("tree.pdf"));
     QVERIFY(PdfFixtures::declaredCountCopy(m_textPdf, input, tree));
-    const QString outDir = dir.filePath(QStringLiteral("out"));
-    CompressFunction function;
-    function.setLevel({MediumCompression, 5});
-    const Result result = function.compress(input, outDir, QString());
-    QCOMPARE(result.code, expected);
-    if (expected != 0) {
-        QCOMPARE(entriesOf(outDir), QStringList());
-        return;
-    }
-    QCOMPARE(entriesOf(outDir), QStringList{QStringLiteral("tree.pdf")});
-    QCOMPARE(PdfFixtures::pageCount(result.outputPath), PdfFixtures::pageCount(input));
+    checkTreeRun(input, expected, PdfFixtures::pageCount(input));
 }
 
 void tst_GSCompressor::twoPageTrees_data()
@@ -572,17 +579,7 @@ void tst_GSCompressor::twoPageTrees()
     const QString input = dir.filePath(QStringLiteral("tree.pdf"));
     // Padded so that Ghostscript's output is the smaller, and kept.
     QVERIFY(PdfFixtures::makeTwoPagePdf(input, kids, count, rootKeys, 2500));
-    const QString outDir = dir.filePath(QStringLiteral("out"));
-    CompressFunction function;
-    function.setLevel({MediumCompression, 5});
-    const Result result = function.compress(input, outDir, QString());
-    QCOMPARE(result.code, expected);
-    if (expected != 0) {
-        QCOMPARE(entriesOf(outDir), QStringList());
-        return;
-    }
-    QCOMPARE(entriesOf(outDir), QStringList{QStringLiteral("tree.pdf")});
-    QCOMPARE(PdfFixtures::pageCount(result.outputPath), 2);
+    checkTreeRun(input, expected, 2);
 }
 
 void tst_GSCompressor::brokenPageTreeFailsBeforeGhostscript_data()
