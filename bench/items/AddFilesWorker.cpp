@@ -78,7 +78,7 @@ void walkLine(ResultFile& result, const QString& path, const char* password, boo
         timer.start();
         pages = qpdfWalk ? int(QPDFPageDocumentHelper(pdf).getAllPages().size()) : PageCount::walk(pdf).pages;
     } catch (const std::exception&) {
-        // a walk that refuses the tree, timed as well
+        // qpdf refuses a tree by throwing: timed all the same
     }
     result.line("add", path, timer.isValid() ? timer.nsecsElapsed() : 0, pages);
 }

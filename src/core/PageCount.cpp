@@ -165,7 +165,7 @@ Walk walk(QPDF& pdf)
         ++steps;
         QPDFObjectHandle kid = objects.resolve(listed);
         if (!kid.isDictionary())
-            continue; // no page: qpdf passes over it, and the counts tell whether Ghostscript does
+            continue; // no page (Ghostscript stops at it: an output without what follows is short)
         QPDFObjectHandle kids = objects.resolve(kid.getKey("/Kids"));
         QPDFObjectHandle type = objects.resolve(kid.getKey("/Type"));
         const bool namedBranch = type.isName() && type.getName() == "/Pages";

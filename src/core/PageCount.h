@@ -29,11 +29,12 @@ struct Walk
 
 // Walks the whole page tree, with a stack of its own, whatever its shape: each kid with /Kids is a
 // branch, any other dictionary a page, as qpdf takes them; a kid that is no dictionary (null, a
-// number, a reference to no object) holds no page, and the counts tell whether Ghostscript, which
-// stops at such a kid, still finds every page. Reads only the tree's nodes, never
-// whole object streams. A catalogue without a tree holds no page; a /Pages that names a node with
-// a /Parent is walked from the top of that tree, as qpdf does, climbing only to branches (nodes
-// with a /Kids array). Throws what qpdf throws.
+// number, a reference to no object) holds no page. Ghostscript stops at such a kid, so that its
+// output lacks the pages after it, and holds fewer pages than the walk finds. Reads only the
+// tree's nodes, never whole object streams, and decodes an object stream once at most. No branch
+// or /Kids array is walked twice: one met again is a Loop. A catalogue without a tree holds
+// no page; a /Pages that names a node with a /Parent is walked from the top of that tree, as qpdf
+// does, climbing only to branches (nodes with a /Kids array). Throws what qpdf throws.
 Walk walk(QPDF& pdf);
 
 // The count for the file list, which must be quick: viewers read the number the page tree's root

@@ -28,7 +28,8 @@ PageCount::Walk walkOf(const QString& path, const QByteArray& password = QByteAr
 } // namespace
 
 // The walk counts the pages a page tree really holds, whatever its counts say, and ends cleanly
-// on any tree: deep, looping, or with a kid that is no page object or no clear page or branch.
+// and soon on any tree: deep, looping, sharing its /Kids arrays, with a kid that is no page
+// object or a node that is not clearly a page or a branch, spread over object streams.
 class tst_PageCount : public QObject
 {
     Q_OBJECT
@@ -145,7 +146,8 @@ void tst_PageCount::walk()
     QCOMPARE(walk.failure, failure);
     QCOMPARE(walk.pages, pages);
     QCOMPARE(walk.countsTrue, countsTrue);
-    // As qpdf's own walk counts them; qpdf 11.3 takes a kid that is no dictionary for a page.
+    // As qpdf's own walk counts them; qpdf 11.3 takes a kid that is no dictionary for a page, or
+    // fails on a null one.
     if (failure == Failure::None && tree.strayKid.isEmpty())
         QCOMPARE(walk.pages, PdfFixtures::pageCount(path));
 }
