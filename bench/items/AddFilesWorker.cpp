@@ -69,7 +69,6 @@ int qpdfPages(const QString& path, const char* password, bool count)
 void walkLine(ResultFile& result, const QString& path, const char* password, bool qpdfWalk)
 {
     QElapsedTimer timer;
-    qint64 ns = 0;
     int pages = -1;
     try {
         QPDF pdf;
@@ -78,10 +77,10 @@ void walkLine(ResultFile& result, const QString& path, const char* password, boo
         result.begin();
         timer.start();
         pages = qpdfWalk ? int(QPDFPageDocumentHelper(pdf).getAllPages().size()) : PageCount::walk(pdf).pages;
-        ns = timer.nsecsElapsed();
     } catch (const std::exception&) {
+        // qpdf refuses a tree by throwing: timed all the same
     }
-    result.line("add", path, ns, pages);
+    result.line("add", path, timer.isValid() ? timer.nsecsElapsed() : 0, pages);
 }
 
 } // namespace
@@ -120,6 +119,7 @@ int run(Mode mode, const QStringList& paths, const QString& lockedPath, const QS
     result.line("start", QString(), 0, 0);
     int lockedIndex = -1;
     for (const QString& path : paths) {
+        const int before = list.fileCount();
         result.begin();
         timer.start();
         list.addFiles({path});
@@ -127,7 +127,7 @@ int run(Mode mode, const QStringList& paths, const QString& lockedPath, const QS
         const int count = list.fileCount();
         if (path == lockedPath)
             lockedIndex = count - 1;
-        result.line("add", path, ns, count > 0 ? list.getFileItem(count - 1)->pageCount() : -1);
+        result.line("add", path, ns, count > before ? list.getFileItem(count - 1)->pageCount() : -1);
     }
     if (lockedIndex >= 0) {
         auto* item = static_cast<PDFFileItem*>(list.getFileItem(lockedIndex));
@@ -137,7 +137,7 @@ int run(Mode mode, const QStringList& paths, const QString& lockedPath, const QS
         const qint64 ns = timer.nsecsElapsed();
         result.line("unlock", lockedPath, ns, unlocked ? item->pageCount() : -1);
     }
-    return list.fileCount() == paths.size() ? 0 : 1;
+    return 0;
 }
 
 } // namespace AddFilesWorker

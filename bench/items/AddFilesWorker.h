@@ -9,7 +9,8 @@
 // started afresh before each step.
 //
 // Items: every path is added to a FileItemList, one call per file, with the program's log
-// handler installed as the program has it; then the locked file is unlocked with the password.
+// handler installed as the program has it (a file the list drops shows -1 pages); then the
+// locked file is unlocked with the password.
 // Qpdf: the reference, qpdf's own open and page count of each file (the document made, the
 // file processed, the pages counted, the document destroyed), nothing else.
 // QpdfOpen: qpdf's bare open of each file, with its own file reader, and no page count.

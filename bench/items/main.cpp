@@ -13,6 +13,7 @@
 #include "HeapTrim.h"
 #include "ItemsCorpus.h"
 #include "MachineLoad.h"
+#include "PdfFixtures.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -198,6 +199,22 @@ void takeManualRound(const QVector<Line>& lines, ManualFigures& figures)
 QString ms(double value);
 QString mib(double kib);
 
+// One round of a worker mode ("items", "walk", ...) of build over files, its figures taken into
+// figures; false when the child failed.
+bool fileRound(const Build& build, const QString& work, const char* mode, const QString& name, const QStringList& files,
+               ManualFigures& figures)
+{
+    const QString result = work + QStringLiteral("/results/") + name + QLatin1Char('-') + build.label + QLatin1Char('-')
+                           + QLatin1String(mode) + QStringLiteral(".txt");
+    QList<QByteArray> args{"--add-worker", mode, "--result", QFile::encodeName(result), "--"};
+    args << encoded(files);
+    ChildProcess::Exit exit;
+    if (!runChild(build, work, args, name + QLatin1Char('-') + QLatin1String(mode), exit))
+        return false;
+    takeManualRound(readLines(result), figures);
+    return true;
+}
+
 // Adds each manual of folder to a list, beside qpdf's bare open and qpdf's open and page walk of
 // the same files, and prints the table with the targets; then qpdf's page walk and the engine's
 // alone.
@@ -221,16 +238,8 @@ int runManuals(const QVector<Build>& builds, const QString& work, const QString&
     ManualFigures qpdfWalkOnly;
     ManualFigures walkOnly;
     QHash<QString, ManualFigures> added;
-    ChildProcess::Exit exit;
     const auto round = [&](const Build& build, const char* mode, ManualFigures& figures) {
-        const QString result = work + QStringLiteral("/results/manuals-") + build.label + QLatin1Char('-')
-                               + QLatin1String(mode) + QStringLiteral(".txt");
-        QList<QByteArray> args{"--add-worker", mode, "--result", QFile::encodeName(result), "--"};
-        args << encoded(manuals);
-        if (!runChild(build, work, args, QStringLiteral("manuals-") + QLatin1String(mode), exit))
-            return false;
-        takeManualRound(readLines(result), figures);
-        return true;
+        return fileRound(build, work, mode, QStringLiteral("manuals"), manuals, figures);
     };
     for (int r = 1; r <= rounds; ++r) {
         err() << "manuals, round " << r << "/" << rounds << Qt::endl;
@@ -321,6 +330,64 @@ int runManuals(const QVector<Build>& builds, const QString& work, const QString&
                 << (addMs <= 100 && peak * 1.048576 <= 40 ? "met" : "missed") << ")";
         }
         out << "\n";
+    }
+    return 0;
+}
+
+// ---- shapes that once kept the walk busy ----
+
+// Writes the files of --shapes into folder: page trees that share their /Kids arrays, and pages
+// that lie in turn in object streams of 4 MB (decoded) each; their paths, or none when one could
+// not be written.
+QStringList makeShapes(const QString& folder)
+{
+    QDir().mkpath(folder);
+    QStringList paths;
+    bool made = true;
+    for (const int depth : {16, 30}) {
+        paths << folder + QStringLiteral("/shared-kids-%1.pdf").arg(depth);
+        made = made && PdfFixtures::makeSharedKidsPdf(paths.last(), depth);
+    }
+    for (const int streams : {4, 5}) {
+        paths << folder + QStringLiteral("/200-pages-in-%1-streams-of-4-MB.pdf").arg(streams);
+        made = made && PdfFixtures::makeScatteredPagesPdf(paths.last(), 200, streams, 4000000);
+    }
+    return made ? paths : QStringList();
+}
+
+// qpdf's page walk, the engine's and adding each file, for the shapes makeShapes writes.
+int runShapes(const Build& self, const QString& work, int rounds)
+{
+    const QStringList shapes = makeShapes(work + QStringLiteral("/shapes"));
+    if (shapes.isEmpty()) {
+        err() << "cannot write the shapes" << Qt::endl;
+        return 1;
+    }
+    ManualFigures qpdfWalk;
+    ManualFigures walk;
+    ManualFigures added;
+    for (int r = 1; r <= rounds; ++r) {
+        err() << "shapes, round " << r << "/" << rounds << Qt::endl;
+        const QString name = QStringLiteral("shapes");
+        if (!fileRound(self, work, "qpdf-walk", name, shapes, qpdfWalk) || !fileRound(self, work, "walk", name, shapes, walk)
+            || !fileRound(self, work, "items", name, shapes, added))
+            return 1;
+    }
+    QTextStream out(stdout);
+    out << "Date: " << QDateTime::currentDateTimeUtc().toString(Qt::ISODate) << "\n";
+    out << "Machine: " << QThread::idealThreadCount() << " cores (nproc); fastest of " << rounds
+        << " rounds; memory: each step's peak above the resident set before it, the largest of the rounds\n\n";
+    out << "| file | KiB | pages: qpdf's walk, the engine's, shown when added (-1: refused) | qpdf's walk ms |"
+           " the engine's walk ms | adding ms | qpdf's walk: peak MiB | the engine's walk: peak MiB | adding: peak MiB |\n"
+           "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    for (const QString& path : shapes) {
+        out << "| " << QFileInfo(path).fileName() << " | " << QString::number(QFileInfo(path).size() / 1024.0, 'f', 1)
+            << " | " << qpdfWalk.pages.value(path) << ", " << walk.pages.value(path) << ", " << added.pages.value(path);
+        for (const ManualFigures* figures : {&qpdfWalk, &walk, &added})
+            out << " | " << ms(figures->fastestNs.value(path) / 1e6);
+        for (const ManualFigures* figures : {&qpdfWalk, &walk, &added})
+            out << " | " << mib(figures->peakAboveKib.value(path));
+        out << " |\n";
     }
     return 0;
 }
@@ -437,6 +504,8 @@ int runBenchmark(const QCommandLineParser& parser)
     builds.push_back(self);
     if (parser.isSet(QStringLiteral("manuals")))
         return runManuals(builds, work, parser.value(QStringLiteral("manuals")), rounds);
+    if (parser.isSet(QStringLiteral("shapes")))
+        return runShapes(self, work, rounds);
 
     const QString corpusDir = work + QStringLiteral("/corpus");
     const ItemsCorpus::Files files = ItemsCorpus::files(corpusDir);
@@ -629,6 +698,10 @@ int main(int argc, char** argv)
                       QStringLiteral("Measure only adding the PDFs of this folder (see fetch-corpus.sh), beside "
                                      "qpdf's bare open and its page walk, and qpdf's page walk and the engine's alone."),
                       QStringLiteral("folder")});
+    parser.addOption({QStringLiteral("shapes"),
+                      QStringLiteral("Measure only qpdf's page walk, the engine's and adding, on generated files of "
+                                     "shapes that once kept the walk busy (shared /Kids arrays, pages spread over "
+                                     "large object streams).")});
     parser.addOption({QStringLiteral("before"),
                       QStringLiteral("This benchmark built from earlier sources: its figures go beside ours."),
                       QStringLiteral("program")});

@@ -138,8 +138,8 @@ int GSCompressor::compress(const QString& input, const QString& outputDir, const
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Input cannot be decrypted, code: " << InputUnreadable;
         return InputUnreadable;
     }
-    // A tree that loops, nests too deep or holds a kid that is no page or branch has no count to
-    // check an output against, and may take Ghostscript down.
+    // A tree that loops, nests too deep or holds a node that is not clearly a page or a branch has
+    // no count to check an output against, and may take Ghostscript down.
     if (inputReport.brokenPageTree) {
         locatedLine(qWarning(), "GSCompressor", "compress", __LINE__) << "Input not readable, code: " << InputUnreadable;
         return InputUnreadable;

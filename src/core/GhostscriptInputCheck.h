@@ -21,8 +21,8 @@ public:
         // The pages the page tree holds, walked to the last node (PageCount::walk); -1 when qpdf
         // cannot open the file or read its tree, or the tree is broken.
         int pageCount = -1;
-        // The tree loops, nests too deep or holds a kid that is no page or branch: no count of it
-        // can be trusted, nor any output made from it.
+        // The tree loops, nests too deep or holds a node that is not clearly a page or a branch: no
+        // count of it can be trusted, nor any output made from it.
         bool brokenPageTree = false;
     };
 

@@ -102,8 +102,8 @@ bool PDFFileItem::readProbe()
     try {
         m_masterPasswordRequired = pdf.isEncrypted();
         const int pages = PageCount::of(pdf);
-        // A page tree that loops, nests too deep or holds a kid that is no page or branch: no run
-        // could check its output.
+        // A page tree that loops, nests too deep or holds a node that is not clearly a page or a
+        // branch: no run could check its output.
         if (pages < 0) {
             locatedLine(qWarning(), "PDFFileItem", "initPDF", 181) << "File open failed: " << m_filePath;
             return false;

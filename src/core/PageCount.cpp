@@ -21,21 +21,22 @@ constexpr long long kWalkUpToObjects = 2000;
 constexpr int kCheckUpToKids = 64;
 
 // The pages the root's kids declare, one for a page and its count for a branch; -1 when a kid is
-// neither.
+// neither, or their sum is past what a long long holds.
 long long pagesOfKids(QPDFObjectHandle kids)
 {
     long long pages = 0;
     for (QPDFObjectHandle& kid : kids.getArrayAsVector()) {
         if (!kid.isDictionary())
             return -1;
-        if (!kid.getKey("/Kids").isArray()) {
-            ++pages;
-            continue;
+        long long declared = 1; // a page
+        if (kid.getKey("/Kids").isArray()) {
+            QPDFObjectHandle count = kid.getKey("/Count");
+            if (!count.isInteger() || count.getIntValue() < 0)
+                return -1;
+            declared = count.getIntValue();
         }
-        QPDFObjectHandle count = kid.getKey("/Count");
-        if (!count.isInteger() || count.getIntValue() < 0)
+        if (__builtin_add_overflow(pages, declared, &pages))
             return -1;
-        pages += count.getIntValue();
     }
     return pages;
 }
@@ -95,6 +96,8 @@ Branch branchOf(ObjectStreamReader& objects, QPDFObjectHandle node, QPDFObjectHa
 
 // The top of the tree the catalogue names (files have been found whose /Pages is a page of it),
 // as its parent lists it; an uninitialised handle when the /Parent entries climb past kMaxDepth.
+// Only a branch is climbed to: a /Parent that names anything else (the catalogue, the document
+// information) leads out of the tree.
 QPDFObjectHandle topOfTree(ObjectStreamReader& objects, QPDF& pdf)
 {
     QPDFObjectHandle listed = pdf.getRoot().getKey("/Pages");
@@ -105,7 +108,7 @@ QPDFObjectHandle topOfTree(ObjectStreamReader& objects, QPDF& pdf)
         if (parentListed.isIndirect() && !climbed.insert(parentListed.getObjGen()).second)
             break; // a loop, which the walk meets again
         QPDFObjectHandle parent = objects.resolve(parentListed);
-        if (!parent.isDictionary())
+        if (!parent.isDictionary() || !objects.resolve(parent.getKey("/Kids")).isArray())
             break;
         if (level == kMaxDepth)
             return QPDFObjectHandle();
@@ -115,9 +118,9 @@ QPDFObjectHandle topOfTree(ObjectStreamReader& objects, QPDF& pdf)
     return listed;
 }
 
-Walk failed(Failure failure)
+Walk failed(Failure failure, long long steps = 0)
 {
-    return Walk{-1, failure, false};
+    return Walk{-1, failure, false, steps};
 }
 
 } // namespace
@@ -135,12 +138,20 @@ Walk walk(QPDF& pdf)
     if (!topKids.isArray())
         return failed(Failure::NotANode);
 
+    // The indirect objects met on the way down, branches and /Kids arrays: one met again is shared
+    // (a loop is one way), and what it holds would be walked, and counted, once more through it.
+    // So each kid the file lists is one step at most, and a few kilobytes cannot spell a tree of
+    // 2^30 pages. Every page found is a step of its own: no sum of pages passes the steps.
+    std::set<QPDFObjGen> reached;
+    const auto metAgain = [&reached](QPDFObjectHandle listed) {
+        return listed.isIndirect() && !reached.insert(listed.getObjGen()).second;
+    };
+    metAgain(listedTop);
+    metAgain(top.getKey("/Kids"));
     std::vector<Branch> path{branchOf(objects, top, topKids)};
-    std::set<QPDFObjGen> branches;
-    if (listedTop.isIndirect())
-        branches.insert(listedTop.getObjGen());
     bool countsTrue = true;
     long long pages = 0;
+    long long steps = 0;
     while (!path.empty()) {
         Branch& branch = path.back();
         if (branch.next == branch.kids.getArrayNItems()) {
@@ -151,30 +162,31 @@ Walk walk(QPDF& pdf)
             continue;
         }
         QPDFObjectHandle listed = branch.kids.getArrayItem(branch.next++);
+        ++steps;
         QPDFObjectHandle kid = objects.resolve(listed);
         if (!kid.isDictionary())
-            return failed(Failure::NotANode);
+            continue; // no page (Ghostscript stops at it: an output without what follows is short)
         QPDFObjectHandle kids = objects.resolve(kid.getKey("/Kids"));
         QPDFObjectHandle type = objects.resolve(kid.getKey("/Type"));
         const bool namedBranch = type.isName() && type.getName() == "/Pages";
         if (kids.isNull()) {
             // Ghostscript would look for the kids of a page that calls itself a branch.
             if (namedBranch)
-                return failed(Failure::NotANode);
+                return failed(Failure::NotANode, steps);
             ++branch.held;
             continue;
         }
         // Ghostscript would print a branch that calls itself a page, in place of what it holds.
         if (!kids.isArray() || (type.isName() && !namedBranch))
-            return failed(Failure::NotANode);
-        if (listed.isIndirect() && !branches.insert(listed.getObjGen()).second)
-            return failed(Failure::Loop);
+            return failed(Failure::NotANode, steps);
+        if (metAgain(listed) || metAgain(kid.getKey("/Kids")))
+            return failed(Failure::Loop, steps);
         if (int(path.size()) == kMaxDepth)
-            return failed(Failure::TooDeep);
+            return failed(Failure::TooDeep, steps);
         path.push_back(branchOf(objects, kid, kids)); // invalidates branch, which is done with
     }
     // More pages than an int counts would take more kids than qpdf can hold.
-    return Walk{int(std::min<long long>(pages, INT_MAX)), Failure::None, countsTrue};
+    return Walk{int(std::min<long long>(pages, INT_MAX)), Failure::None, countsTrue, steps};
 }
 
 int of(QPDF& pdf)

@@ -13,10 +13,10 @@ constexpr int kMaxDepth = 1000;
 // Why a walk has no count.
 enum class Failure {
     None,
-    Loop,       // a branch reached a second time: the tree loops, or two branches share a kid
+    Loop,       // a branch or a /Kids array reached a second time: the tree loops, or shares it
     TooDeep,    // more than kMaxDepth branches from the root down
-    NotANode,   // a kid that is no dictionary, or a branch whose /Kids is no array, or a node
-                // whose /Type names the other kind (Ghostscript goes by /Type, qpdf by /Kids)
+    NotANode,   // a branch whose /Kids is no array, or a node whose /Type names the other kind
+                // (Ghostscript goes by /Type, qpdf by /Kids)
 };
 
 struct Walk
@@ -24,12 +24,17 @@ struct Walk
     int pages = -1; // the pages the tree holds, a page counted each time it is listed; -1 on failure
     Failure failure = Failure::None;
     bool countsTrue = false; // every branch's /Count, the root's too, is the number of pages it holds
+    long long steps = 0;     // the kids looked at: at most as many as the file lists
 };
 
 // Walks the whole page tree, with a stack of its own, whatever its shape: each kid with /Kids is a
-// branch, any other dictionary a page, as qpdf takes them. Reads only the tree's nodes, never
-// whole object streams. A catalogue without a tree holds no page; a /Pages that names a node with
-// a /Parent is walked from the top of that tree, as qpdf does. Throws what qpdf throws.
+// branch, any other dictionary a page, as qpdf takes them; a kid that is no dictionary (null, a
+// number, a reference to no object) holds no page. Ghostscript stops at such a kid, so that its
+// output lacks the pages after it, and holds fewer pages than the walk finds. Reads only the
+// tree's nodes, never whole object streams, and decodes an object stream once at most. No branch
+// or /Kids array is walked twice: one met again is a Loop. A catalogue without a tree holds
+// no page; a /Pages that names a node with a /Parent is walked from the top of that tree, as qpdf
+// does, climbing only to branches (nodes with a /Kids array). Throws what qpdf throws.
 Walk walk(QPDF& pdf);
 
 // The count for the file list, which must be quick: viewers read the number the page tree's root

@@ -4,9 +4,11 @@
 
 // Failure codes of our own, beside Ghostscript's (which lie between -1 and -199).
 enum ResultCode {
-    InputUnreadable = -1001,         // the input cannot be decrypted, its page tree is broken (a loop, too deep, a kid
-                                     // that is no page or branch), or Ghostscript could not open or decrypt it
-    OutputInvalid = -1002,           // the written file does not open, or holds another number of pages than the input's tree
+    InputUnreadable = -1001,         // the input cannot be decrypted, its page tree is broken (a loop, a branch or /Kids
+                                     // array shared, too deep, a node that is not clearly a page or a branch), or
+                                     // Ghostscript could not open or decrypt it
+    OutputInvalid = -1002,           // the written file does not open, or holds another number of pages than the input's
+                                     // tree (Ghostscript stops at a kid that is no page object when pages follow it)
     OutputFolderInvalid = -1003,     // the output folder is not an absolute path to a folder that exists or can be made, or was removed during the run
     InputHasNoPages = -1004,         // the input is a PDF without a single page: there is nothing to compress
     PageDrawingFailed = -1005,       // Ghostscript could not draw a page completely: its content would be lost

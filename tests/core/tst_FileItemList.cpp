@@ -168,9 +168,10 @@ void tst_FileItemList::manyFilesBeyondTheOpenFileLimit()
     QCOMPARE(kept, 400);
 }
 
-// The window adds files through the list: a page tree that loops, or nests far deeper than any
-// real one, drops its file when the tree is walked, without taking the program down. A tree
-// that is not walked when added (its root's count stands) is kept, and refused by the run.
+// The window adds files through the list: a page tree that loops, nests far deeper than any real
+// one, or shares its /Kids arrays (2^30 pages in 4 KB), drops its file when the tree is walked,
+// without taking the program down or keeping it busy. A tree that is not walked when added (its
+// root's count stands) is kept, and refused by the run.
 void tst_FileItemList::brokenPageTreesAreDropped()
 {
     PdfFixtures::PageTree loop;
@@ -184,6 +185,8 @@ void tst_FileItemList::brokenPageTreesAreDropped()
         paths << m_tmp.filePath(QStringLiteral("broken/deep-%1-%2.pdf").arg(chain.first).arg(QString::fromLatin1(chain.second)));
         QVERIFY(PdfFixtures::makeDeepTreePdf(paths.last(), chain.first, chain.second));
     }
+    paths << m_tmp.filePath(QStringLiteral("broken/shared.pdf"));
+    QVERIFY(PdfFixtures::makeSharedKidsPdf(paths.last(), 30));
     paths << copyTo(QStringLiteral("broken/last.pdf"));
 
     FileItemList list;

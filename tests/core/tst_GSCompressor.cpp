@@ -99,6 +99,23 @@ PageTree nestedTree(const QByteArray& rootCount, const QByteArray& branchCount, 
     return tree;
 }
 
+// Compresses input into the folder "out" beside it: the run ends with expected, and leaves that
+// folder empty when it fails, else with the output alone, of pages pages.
+void checkTreeRun(const QString& input, int expected, int pages)
+{
+    const QString outDir = QFileInfo(input).dir().filePath(QStringLiteral("out"));
+    CompressFunction function;
+    function.setLevel({MediumCompression, 5});
+    const Result result = function.compress(input, outDir, QString());
+    QCOMPARE(result.code, expected);
+    if (expected != 0) {
+        QCOMPARE(entriesOf(outDir), QStringList());
+        return;
+    }
+    QCOMPARE(entriesOf(outDir), QStringList{QFileInfo(input).fileName()});
+    QCOMPARE(PdfFixtures::pageCount(result.outputPath), pages);
+}
+
 // What the engine's stage observer calls while this object lives, on the run's thread.
 class StageHook
 {
@@ -170,6 +187,8 @@ private slots:
     void failuresLeaveNoOutput();
     void declaredPageCountDecidesNothing_data();
     void declaredPageCountDecidesNothing();
+    void twoPageTrees_data();
+    void twoPageTrees();
     void brokenPageTreeFailsBeforeGhostscript_data();
     void brokenPageTreeFailsBeforeGhostscript();
     void killedRunLeavesNothing_data();
@@ -526,23 +545,47 @@ void tst_GSCompressor::declaredPageCountDecidesNothing()
     QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("tree.pdf"));
     QVERIFY(PdfFixtures::declaredCountCopy(m_textPdf, input, tree));
-    const QString outDir = dir.filePath(QStringLiteral("out"));
-    CompressFunction function;
-    function.setLevel({MediumCompression, 5});
-    const Result result = function.compress(input, outDir, QString());
-    QCOMPARE(result.code, expected);
-    if (expected != 0) {
-        QCOMPARE(entriesOf(outDir), QStringList());
-        return;
+    checkTreeRun(input, expected, PdfFixtures::pageCount(input));
+}
+
+void tst_GSCompressor::twoPageTrees_data()
+{
+    // A kid that is no page object counts no page: after the last page Ghostscript writes both
+    // pages; between them it stops at that kid and writes one, and the run fails with nothing left.
+    // A root whose /Parent leads out of the tree is walked from itself.
+    QTest::addColumn<QByteArray>("kids");
+    QTest::addColumn<QByteArray>("count");
+    QTest::addColumn<QByteArray>("rootKeys");
+    QTest::addColumn<int>("expected");
+    for (const QByteArray& stray : {QByteArray("null"), QByteArray("50 0 R"), QByteArray("42")}) {
+        QTest::addRow("%s after the last page", stray.constData()) << "3 0 R 4 0 R " + stray << QByteArray("2") << QByteArray() << 0;
+        QTest::addRow("%s between the pages", stray.constData())
+            << "3 0 R " + stray + " 4 0 R" << QByteArray("3") << QByteArray() << int(OutputInvalid);
     }
-    QCOMPARE(entriesOf(outDir), QStringList{QStringLiteral("tree.pdf")});
-    QCOMPARE(PdfFixtures::pageCount(result.outputPath), PdfFixtures::pageCount(input));
+    QTest::newRow("the root's /Parent is the catalogue") << QByteArray("3 0 R 4 0 R") << QByteArray("2")
+                                                         << QByteArray("/Parent 1 0 R") << 0;
+    QTest::newRow("the root's /Parent is the document information")
+        << QByteArray("3 0 R 4 0 R") << QByteArray("2") << QByteArray("/Parent 5 0 R") << 0;
+}
+
+void tst_GSCompressor::twoPageTrees()
+{
+    QFETCH(QByteArray, kids);
+    QFETCH(QByteArray, count);
+    QFETCH(QByteArray, rootKeys);
+    QFETCH(int, expected);
+
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("tree.pdf"));
+    // Padded so that Ghostscript's output is the smaller, and kept.
+    QVERIFY(PdfFixtures::makeTwoPagePdf(input, kids, count, rootKeys, 2500));
+    checkTreeRun(input, expected, 2);
 }
 
 void tst_GSCompressor::brokenPageTreeFailsBeforeGhostscript_data()
 {
-    // A tree that loops, nests too deep or holds a kid that is no page or branch has no count to
-    // check an output against: the run fails before Ghostscript starts, large file or small.
+    // A tree that loops, nests too deep or holds a node that is neither a page nor a branch has no
+    // count to check an output against: the run fails before Ghostscript starts, large file or small.
     QTest::addColumn<PageTree>("tree");
     QTest::addColumn<int>("chain"); // > 0: in place of tree, a chain this deep (makeDeepTreePdf)
     for (const int padding : {2500, 0}) {
@@ -553,12 +596,6 @@ void tst_GSCompressor::brokenPageTreeFailsBeforeGhostscript_data()
         PageTree shared = nestedTree("5", "", 1, padding);
         shared.sharedBranch = true;
         QTest::addRow("%s, the root lists one branch twice", size) << shared << 0;
-        PageTree null = flatTree("3", padding);
-        null.strayKid = "null";
-        QTest::addRow("%s, a kid that is null", size) << null << 0;
-        PageTree number = null;
-        number.strayKid = "42";
-        QTest::addRow("%s, a kid that is a number", size) << number << 0;
         // Ghostscript would print the branch as a blank page in place of what it holds.
         PageTree branchAsPage = nestedTree("3", "", 1, padding);
         branchAsPage.branchType = "/Page";

@@ -50,6 +50,8 @@ private slots:
     void probe();
     void declaredPageCount_data();
     void declaredPageCount();
+    void twoPageTrees_data();
+    void twoPageTrees();
     void deepChain_data();
     void deepChain();
     void unlock_data();
@@ -268,6 +270,13 @@ void tst_PDFFileItem::declaredPageCount_data()
     QTest::newRow("large, a lie two levels down") << nestedTree("2", "1", 2) << 2 << false;
     QTest::newRow("small, a lie two levels down") << nestedTree("2", "1", 2, 0) << 3 << true;
     QTest::newRow("small, at the depth bound") << nestedTree("3", "", PageCount::kMaxDepth - 1, 0) << 3 << true;
+    // A kid that is no page object counts no page (qpdf 11.3 fails on it: not as walked).
+    PageTree nullKid = tree("3", 0);
+    nullKid.strayKid = "null";
+    QTest::newRow("small, a kid that is null") << nullKid << 3 << false;
+    PageTree nullKidLarge = tree("3");
+    nullKidLarge.strayKid = "null";
+    QTest::newRow("large, a kid that is null") << nullKidLarge << 3 << false;
 
     // A tree that is walked and found broken drops the file, as one qpdf cannot open.
     PageTree loop = nestedTree("3", "", 1, 0);
@@ -279,12 +288,6 @@ void tst_PDFFileItem::declaredPageCount_data()
     PageTree shared = nestedTree("5", "", 1, 0);
     shared.sharedBranch = true;
     QTest::newRow("small, the root lists one branch twice") << shared << -1 << false;
-    PageTree nullKid = tree("3", 0);
-    nullKid.strayKid = "null";
-    QTest::newRow("small, a kid that is null") << nullKid << -1 << false;
-    PageTree nullKidLarge = tree("3");
-    nullKidLarge.strayKid = "null";
-    QTest::newRow("large, a kid that is null") << nullKidLarge << -1 << false;
     PageTree branchAsPage = nestedTree("3", "", 1, 0);
     branchAsPage.branchType = "/Page";
     QTest::newRow("small, a branch that calls itself a page") << branchAsPage << -1 << false;
@@ -310,6 +313,45 @@ void tst_PDFFileItem::declaredPageCount()
         return;
     QCOMPARE(item.pageCount(), pages);
     QCOMPARE(item.pageCount() == PdfFixtures::pageCount(path), asWalked);
+}
+
+void tst_PDFFileItem::twoPageTrees_data()
+{
+    // Written as text: trees qpdf would not write. Each is added with the pages its walk finds.
+    QTest::addColumn<QByteArray>("kids");
+    QTest::addColumn<QByteArray>("count");
+    QTest::addColumn<QByteArray>("rootKeys");
+    QTest::addColumn<int>("padding");
+    QTest::newRow("a reference to no object after the last page") << QByteArray("3 0 R 4 0 R 50 0 R") << QByteArray("2")
+                                                                   << QByteArray() << 0;
+    // Added; its run fails, as Ghostscript stops at the kid.
+    QTest::newRow("a number between the pages") << QByteArray("3 0 R 42 4 0 R") << QByteArray("3") << QByteArray() << 0;
+    QTest::newRow("the root's /Parent is the catalogue") << QByteArray("3 0 R 4 0 R") << QByteArray("2")
+                                                         << QByteArray("/Parent 1 0 R") << 0;
+    // Four branches declare 2^62 pages each, the last 3 more: the sum, 2^64 + 3, wrapped around,
+    // would be the 3 the root declares.
+    const auto branch = [](const QByteArray& kids, const QByteArray& count) {
+        return "<< /Type /Pages /Kids [" + kids + "] /Count " + count + " >> ";
+    };
+    QTest::newRow("large, the kids' counts add up past what a long long holds")
+        << branch("3 0 R", "4611686018427387904") + branch("4 0 R", "4611686018427387904")
+               + branch("", "4611686018427387904") + branch("", "4611686018427387907")
+        << QByteArray("3") << QByteArray() << 2500;
+}
+
+void tst_PDFFileItem::twoPageTrees()
+{
+    QFETCH(QByteArray, kids);
+    QFETCH(QByteArray, count);
+    QFETCH(QByteArray, rootKeys);
+    QFETCH(int, padding);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tree.pdf"));
+    QVERIFY(PdfFixtures::makeTwoPagePdf(path, kids, count, rootKeys, padding));
+    PDFFileItem item(path);
+    QVERIFY(item.initPDF());
+    QCOMPARE(item.pageCount(), 2);
 }
 
 void tst_PDFFileItem::deepChain_data()

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -307,22 +308,160 @@ bool declaredCountCopy(const QString& in, const QString& out, const PageTree& tr
     }
 }
 
-bool writeObjects(const QString& path, const QList<QByteArray>& objects)
+namespace {
+
+// The texts of a PDF written object by object.
+const char kHeader[] = "%PDF-1.7\n%\xe2\xe3\xcf\xd3\n";
+
+QByteArray ref(qint64 number)
 {
-    QByteArray pdf = "%PDF-1.7\n%\xe2\xe3\xcf\xd3\n";
+    return QByteArray::number(number) + " 0 R";
+}
+
+QByteArray indirect(qint64 number, const QByteArray& text)
+{
+    return QByteArray::number(number) + " 0 obj\n" + text + "\nendobj\n";
+}
+
+// A stream object of data, Flate-compressed, its dictionary holding keys besides the filter and length.
+QByteArray streamObject(qint64 number, const QByteArray& keys, const QByteArray& data)
+{
+    const QByteArray compressed = qCompress(data).mid(4); // less Qt's length before the zlib stream
+    return indirect(number, "<< " + keys + " /Filter /FlateDecode /Length " + QByteArray::number(compressed.size())
+                                + " >>\nstream\n" + compressed + "\nendstream");
+}
+
+QByteArray blankPage(int parent)
+{
+    return "<< /Type /Page /Parent " + ref(parent) + " /MediaBox [0 0 595 842] >>";
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+bool writeObjects(const QString& path, const QList<QByteArray>& objects, const QByteArray& trailerKeys)
+{
+    QByteArray pdf = kHeader;
     QList<int> offsets;
     for (int i = 0; i < objects.size(); ++i) {
         offsets << pdf.size();
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+        pdf += indirect(i + 1, objects.at(i));
     }
     const int xref = pdf.size();
     const QByteArray size = QByteArray::number(objects.size() + 1);
     pdf += "xref\n0 " + size + "\n0000000000 65535 f \n";
     for (const int offset : offsets)
         pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + size + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(pdf) == pdf.size();
+    pdf += "trailer\n<< /Size " + size + " /Root 1 0 R " + trailerKeys + " >>\nstartxref\n" + QByteArray::number(xref)
+           + "\n%%EOF\n";
+    return writeFile(path, pdf);
+}
+
+bool writeObjectStreams(const QString& path, const QList<QByteArray>& objects, const QVector<ObjectStream>& streams)
+{
+    // Each object's entry in the cross-reference stream: type, then two fields (/W [1 4 2]).
+    struct Entry
+    {
+        int type = 0;
+        qint64 second = 0;
+        int third = 0;
+    };
+    const int xrefNumber = objects.size() + streams.size() + 1;
+    QVector<Entry> entries(xrefNumber + 1);
+    entries[0] = {0, 0, 65535};
+    QSet<int> inStreams;
+    for (const ObjectStream& stream : streams)
+        for (const int number : stream.objects)
+            inStreams.insert(number);
+
+    QByteArray pdf = kHeader;
+    for (int number = 1; number <= objects.size(); ++number) {
+        if (inStreams.contains(number))
+            continue;
+        entries[number] = {1, pdf.size(), 0};
+        pdf += indirect(number, objects.at(number - 1));
+    }
+    for (int s = 0; s < streams.size(); ++s) {
+        const ObjectStream& stream = streams.at(s);
+        const int number = objects.size() + 1 + s;
+        QByteArray index;
+        QByteArray body;
+        for (int i = 0; i < stream.objects.size(); ++i) {
+            const int member = stream.objects.at(i);
+            entries[member] = {2, number, i};
+            index += QByteArray::number(member) + ' ' + QByteArray::number(body.size()) + ' ';
+            body += objects.at(member - 1) + '\n';
+        }
+        index = (stream.index.isEmpty() ? index : stream.index) + '\n';
+        const QByteArray first = stream.first.isEmpty() ? QByteArray::number(index.size()) : stream.first;
+        entries[number] = {1, pdf.size(), 0};
+        pdf += streamObject(number, "/Type /ObjStm /N " + QByteArray::number(stream.objects.size()) + " /First " + first,
+                            index + body);
+    }
+    entries[xrefNumber] = {1, pdf.size(), 0};
+    QByteArray table;
+    for (const Entry& entry : qAsConst(entries)) {
+        table += char(entry.type);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            table += char(entry.second >> shift);
+        table += char(entry.third >> 8);
+        table += char(entry.third);
+    }
+    const qint64 xref = pdf.size();
+    pdf += streamObject(xrefNumber, "/Type /XRef /Size " + QByteArray::number(entries.size()) + " /W [1 4 2] /Root 1 0 R",
+                        table);
+    pdf += "startxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return writeFile(path, pdf);
+}
+
+bool makeSharedKidsPdf(const QString& path, int depth)
+{
+    // Objects: 1 the catalogue, 2 the root, 3 to depth + 3 the arrays from the top down, then the page.
+    const int page = depth + 4;
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>",
+                              "<< /Type /Pages /Kids 3 0 R /Count " + QByteArray::number(1LL << depth) + " >>"};
+    for (int level = 1; level <= depth; ++level) {
+        const QByteArray branch = "<< /Type /Pages /Kids " + ref(level + 3) + " /Count "
+                                  + QByteArray::number(1LL << (depth - level)) + " >>";
+        objects << '[' + branch + ' ' + branch + ']';
+    }
+    objects << '[' + ref(page) + ']' << blankPage(2);
+    return writeObjects(path, objects);
+}
+
+bool makeScatteredPagesPdf(const QString& path, int pages, int streams, int fillerBytes)
+{
+    // Objects: 1 the catalogue, 2 the root, then the pages, then a filler for each stream.
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", QByteArray()};
+    QVector<ObjectStream> inStreams(streams);
+    QByteArray kids;
+    for (int page = 0; page < pages; ++page) {
+        objects << blankPage(2);
+        kids += ref(objects.size()) + ' ';
+        inStreams[page % streams].objects << objects.size();
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
+    for (ObjectStream& stream : inStreams) {
+        objects << '(' + QByteArray(fillerBytes, 'x') + ')';
+        stream.objects << objects.size();
+    }
+    return writeObjectStreams(path, objects, inStreams);
+}
+
+bool makeTwoPagePdf(const QString& path, const QByteArray& kids, const QByteArray& count, const QByteArray& rootKeys,
+                    int padding)
+{
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>",
+                              "<< /Type /Pages /Kids [" + kids + "] /Count " + count + ' ' + rootKeys + " >>",
+                              blankPage(2), blankPage(2), "<< /Title (Two pages) >>"};
+    for (int i = 0; i < padding; ++i)
+        objects << "null";
+    return writeObjects(path, objects, "/Info 5 0 R");
 }
 
 bool makeDeepTreePdf(const QString& path, int depth, const QByteArray& rootCount, int pages)
@@ -330,7 +469,6 @@ bool makeDeepTreePdf(const QString& path, int depth, const QByteArray& rootCount
     if (depth < 1 || pages < 2)
         return false;
     // Objects: 1 the catalogue, 2 the root, then the branches from the top down, then the pages.
-    const auto ref = [](int number) { return QByteArray::number(number) + " 0 R"; };
     const int firstBranch = 3;
     const int firstPage = firstBranch + depth;
     const int lastPage = firstPage + pages - 1;
@@ -348,7 +486,7 @@ bool makeDeepTreePdf(const QString& path, int depth, const QByteArray& rootCount
                        + "] /Count " + QByteArray::number(pages - 1) + " >>";
     }
     for (int page = firstPage; page <= lastPage; ++page)
-        objects << "<< /Type /Page /Parent " + ref(page == lastPage ? 2 : firstPage - 1) + " /MediaBox [0 0 595 842] >>";
+        objects << blankPage(page == lastPage ? 2 : firstPage - 1);
     return writeObjects(path, objects);
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVector>
 
 // Test PDFs made on the spot: text pages, pages of photo-like raster images, encrypted and
 // damaged copies, and a page count read back with qpdf.
@@ -60,8 +61,32 @@ struct PageTree
 bool declaredCountCopy(const QString& in, const QString& out, const PageTree& tree);
 // Writes objects (their texts between "N 0 obj" and "endobj") as objects 1, 2 and so on, object 1
 // the catalogue, with the cross-reference table that gives where each starts: for structures
-// qpdf refuses to hold, or takes minutes to write.
-bool writeObjects(const QString& path, const QList<QByteArray>& objects);
+// qpdf refuses to hold, or takes minutes to write. trailerKeys are added to the trailer.
+bool writeObjects(const QString& path, const QList<QByteArray>& objects, const QByteArray& trailerKeys = QByteArray());
+// An object stream for writeObjectStreams: the objects it holds, by their numbers, in this order.
+struct ObjectStream
+{
+    QList<int> objects;
+    QByteArray index; // its index as text; empty: each object's number and its offset from /First
+    QByteArray first; // its /First as text; empty: where the first object begins
+};
+// Writes objects as writeObjects does, but those a stream lists into that object stream (the
+// streams are the objects after them), with a cross-reference stream in place of the table.
+bool writeObjectStreams(const QString& path, const QList<QByteArray>& objects, const QVector<ObjectStream>& streams);
+// A PDF of pages blank pages that the root lists in order, page n lying in object stream
+// n % streams, each stream also holding a string of fillerBytes: a walk goes from stream to
+// stream, page by page, and each stream's data is as large as the filler makes it.
+bool makeScatteredPagesPdf(const QString& path, int pages, int streams, int fillerBytes);
+// A PDF whose page tree's /Kids arrays, one a level, each list two direct branches that share the
+// next level's array; the last lists a blank page. 2^depth pages, each on a path of its own, in
+// about 110 bytes a level. Written with writeObjects.
+bool makeSharedKidsPdf(const QString& path, int depth);
+// A PDF of two blank pages, objects 3 and 4, whose page tree's root (object 2) lists kids (the
+// text between the brackets of its /Kids: "3 0 R 4 0 R" lists both pages) and declares count,
+// rootKeys added to its dictionary; object 5 is the document information dictionary. padding
+// objects follow, so that the file counts as large. Written with writeObjects.
+bool makeTwoPagePdf(const QString& path, const QByteArray& kids, const QByteArray& count,
+                    const QByteArray& rootKeys = QByteArray(), int padding = 0);
 // A PDF of blank pages laid out as a nested PageTree: the root lists a branch and the last page,
 // each branch only the next one, depth branches down, and the deepest the other pages. Each
 // branch declares the pages it holds, the root rootCount. Written as text, object by object:
