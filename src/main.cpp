@@ -12,8 +12,13 @@
 #include <QDebug>
 #include <QThreadPool>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // The log echoes each line on standard error: a program started with it a pipe nobody reads
+    // any more (the end of a pipeline that has gone) must not be ended by the next line it writes.
+    ::signal(SIGPIPE, SIG_IGN);
     // Before any thread starts: what one compression frees, the next can use on any thread.
     HeapTrim::useOneHeap();
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);

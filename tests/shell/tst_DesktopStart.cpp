@@ -1,7 +1,8 @@
 // The built program started as a user starts it, on an X server of the test's own (Xvfb):
 // with a service that offers a newer version the question appears over the window (a
 // screenshot goes into the build folder); with no service reachable the program starts, from an
-// installed tree, without any box. Both runs end through File > Close (Ctrl+W) with status 0.
+// installed tree, without any box; with standard error a pipe nobody reads it starts all the same.
+// Every run ends through File > Close (Ctrl+W) with status 0.
 
 #include "TestHttpServer.h"
 
@@ -14,6 +15,9 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +44,7 @@ private slots:
 
     void newerVersionAsksOverTheWindow();
     void unreachableServiceStartsWithoutABox();
+    void errorPipeNobodyReadsEndsNothing();
 
 private:
     QProcessEnvironment userEnvironment(const QString& home, const QString& serviceBase) const;
@@ -222,6 +227,29 @@ void tst_DesktopStart::unreachableServiceStartsWithoutABox()
                             + "/libServiceLink.so.1"));
 
     // A box would hold the keyboard: Ctrl+W reaching the window shows there is none.
+    QVERIFY(sendKeys(kHostTitle, QStringLiteral("ctrl+w")));
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+void tst_DesktopStart::errorPipeNobodyReadsEndsNothing()
+{
+    // Started with standard error a pipe whose reader has gone, as at the end of a pipeline that
+    // ended: every log line is echoed there, up to the ones written as the window closes.
+    int pipeFds[2];
+    QVERIFY(::pipe2(pipeFds, O_CLOEXEC) == 0);
+    QTemporaryDir home;
+    QProcess program;
+    program.setProcessEnvironment(userEnvironment(home.path(), refusingBase()));
+    program.setStandardErrorFile(QStringLiteral("/proc/self/fd/%1").arg(pipeFds[1]));
+    program.start(QStringLiteral(PRESSVANE_PROGRAM), QStringList());
+    const bool started = program.waitForStarted();
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    QVERIFY(started);
+
+    QTRY_VERIFY_WITH_TIMEOUT(onScreen(kHostTitle), 30000);
     QVERIFY(sendKeys(kHostTitle, QStringLiteral("ctrl+w")));
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
