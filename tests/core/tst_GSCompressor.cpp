@@ -628,19 +628,19 @@ void tst_GSCompressor::brokenPageTreeFailsBeforeGhostscript()
 
 void tst_GSCompressor::killedRunLeavesNothing_data()
 {
-    // input: as makeInput() makes it. kill: after so many milliseconds of the run's first open
-    // file in the output folder, or at a stage of the run.
+    // input: as makeInput() makes it. kill: at the run's first open file in the output folder
+    // ("0"), after so many milliseconds of its helper's work, or at a stage of the run.
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("kill");
     QTest::addColumn<bool>("hidden");
 
     QTest::newRow("killed as Ghostscript begins") << "long images" << "0" << false;
-    QTest::newRow("killed while Ghostscript works") << "long images" << "400" << false;
+    QTest::newRow("killed while Ghostscript works") << "long images" << "150" << false;
     QTest::newRow("killed with Ghostscript's output complete") << "images" << "ghostscript" << false;
     QTest::newRow("killed with the output re-encrypted") << "encrypted" << "encryption" << false;
     QTest::newRow("killed with the input's bytes copied") << "grows" << "copy" << false;
     QTest::newRow("killed just before the output is named") << "images" << "publish" << false;
-    QTest::newRow("hidden stages, killed while Ghostscript works") << "long images" << "400" << true;
+    QTest::newRow("hidden stages, killed while Ghostscript works") << "long images" << "150" << true;
     QTest::newRow("hidden stages, killed with the output re-encrypted") << "encrypted" << "encryption" << true;
     QTest::newRow("hidden stages, killed just before the output is named") << "images" << "publish" << true;
 }
@@ -674,9 +674,19 @@ void tst_GSCompressor::killedRunLeavesNothing()
     if (timed) {
         QTRY_VERIFY_WITH_TIMEOUT(!openFilesBelow(child.processId(), out).isEmpty() || child.state() != QProcess::Running,
                                  30000);
-        QTest::qWait(kill.toInt());
+        if (kill.toInt() > 0) {
+            // Ghostscript at work for a while, then held where it is: the run cannot end before it
+            // is killed, however late this test gets to it on a busy machine.
+            QTRY_VERIFY_WITH_TIMEOUT(!(helpers = HelperProcesses::of(child.processId())).isEmpty()
+                                         || child.state() != QProcess::Running,
+                                     30000);
+            QTest::qWait(kill.toInt());
+            for (const qint64 helper : helpers)
+                ::kill(pid_t(helper), SIGSTOP);
+        } else {
+            helpers = HelperProcesses::of(child.processId());
+        }
         QVERIFY2(child.state() == QProcess::Running, "the run ended before it was killed: the input is too small");
-        helpers = HelperProcesses::of(child.processId());
         child.kill();
     }
     QVERIFY(child.waitForFinished(60000));

@@ -353,7 +353,7 @@ void tst_GhostscriptProcess::helperEndedBySignalFailsItsRunAlone()
     BackgroundRun run(m_bigImagePdf, out);
     const qint64 helper = waitForHelper(run);
     QVERIFY2(helper > 0, "no helper was seen running");
-    QThread::msleep(300); // well inside Ghostscript's work
+    QThread::msleep(150); // well inside Ghostscript's work, which takes half a second or more
     QVERIFY2(!run.done(), "the run ended before its helper was ended: the input is too small");
     QCOMPARE(::kill(pid_t(helper), signal), 0);
 
