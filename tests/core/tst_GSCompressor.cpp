@@ -4,6 +4,7 @@
 #include "GSCompressor.h"
 #include "HelperProcesses.h"
 #include "HiddenStages.h"
+#include "HostileFixtures.h"
 #include "MessageCapture.h"
 #include "PageCount.h"
 #include "PartialOutput.h"
@@ -213,9 +214,9 @@ private slots:
     void simultaneousRunsIntoOneFolder();
 
 private:
-    // A PDF of a kind: "images", "long images" (a run that takes a while), "encrypted" (the images
-    // with the open password passwordOf() gives) or "grows" (Ghostscript's output would be larger,
-    // so the input's bytes are copied).
+    // A PDF of a kind: "images", "endless" (a page Ghostscript never finishes: a run that ends only
+    // when it is killed), "encrypted" (the images with the open password passwordOf() gives) or
+    // "grows" (Ghostscript's output would be larger, so the input's bytes are copied).
     bool makeInput(const QString& kind, const QString& path) const;
     static QString passwordOf(const QString& kind);
 
@@ -244,7 +245,9 @@ bool tst_GSCompressor::makeInput(const QString& kind, const QString& path) const
         return PdfFixtures::encryptCopy(m_imagePdf, path, passwordOf(kind), Encryption::R6Aes256);
     if (kind == QLatin1String("grows"))
         return PdfFixtures::makeUnembeddedFontPdf(path, 2);
-    return QFile::copy(kind == QLatin1String("long images") ? m_bigImagePdf : m_imagePdf, path);
+    if (kind == QLatin1String("endless"))
+        return HostileFixtures::makeZeroColumnFaxImage(path);
+    return QFile::copy(m_imagePdf, path);
 }
 
 QString tst_GSCompressor::passwordOf(const QString& kind)
@@ -629,18 +632,20 @@ void tst_GSCompressor::brokenPageTreeFailsBeforeGhostscript()
 void tst_GSCompressor::killedRunLeavesNothing_data()
 {
     // input: as makeInput() makes it. kill: at the run's first open file in the output folder
-    // ("0"), after so many milliseconds of its helper's work, or at a stage of the run.
+    // ("0"), after so many milliseconds of its helper's work, or at a stage of the run. A run
+    // killed while Ghostscript works has a page it never finishes: however late this test gets to
+    // the kill on a busy machine, the run is still there to be killed.
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("kill");
     QTest::addColumn<bool>("hidden");
 
-    QTest::newRow("killed as Ghostscript begins") << "long images" << "0" << false;
-    QTest::newRow("killed while Ghostscript works") << "long images" << "150" << false;
+    QTest::newRow("killed as Ghostscript begins") << "endless" << "0" << false;
+    QTest::newRow("killed while Ghostscript works") << "endless" << "400" << false;
     QTest::newRow("killed with Ghostscript's output complete") << "images" << "ghostscript" << false;
     QTest::newRow("killed with the output re-encrypted") << "encrypted" << "encryption" << false;
     QTest::newRow("killed with the input's bytes copied") << "grows" << "copy" << false;
     QTest::newRow("killed just before the output is named") << "images" << "publish" << false;
-    QTest::newRow("hidden stages, killed while Ghostscript works") << "long images" << "150" << true;
+    QTest::newRow("hidden stages, killed while Ghostscript works") << "endless" << "400" << true;
     QTest::newRow("hidden stages, killed with the output re-encrypted") << "encrypted" << "encryption" << true;
     QTest::newRow("hidden stages, killed just before the output is named") << "images" << "publish" << true;
 }
@@ -675,18 +680,15 @@ void tst_GSCompressor::killedRunLeavesNothing()
         QTRY_VERIFY_WITH_TIMEOUT(!openFilesBelow(child.processId(), out).isEmpty() || child.state() != QProcess::Running,
                                  30000);
         if (kill.toInt() > 0) {
-            // Ghostscript at work for a while, then held where it is: the run cannot end before it
-            // is killed, however late this test gets to it on a busy machine.
+            // Ghostscript at work for a while: its helper seen, then given the time.
             QTRY_VERIFY_WITH_TIMEOUT(!(helpers = HelperProcesses::of(child.processId())).isEmpty()
                                          || child.state() != QProcess::Running,
                                      30000);
             QTest::qWait(kill.toInt());
-            for (const qint64 helper : helpers)
-                ::kill(pid_t(helper), SIGSTOP);
         } else {
             helpers = HelperProcesses::of(child.processId());
         }
-        QVERIFY2(child.state() == QProcess::Running, "the run ended before it was killed: the input is too small");
+        QVERIFY(child.state() == QProcess::Running);
         child.kill();
     }
     QVERIFY(child.waitForFinished(60000));

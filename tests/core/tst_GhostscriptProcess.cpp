@@ -298,6 +298,7 @@ private:
     QTemporaryDir m_tmp;
     QString m_imagePdf;    // 2 pages of large images
     QString m_bigImagePdf; // 8 pages of large images: a run that takes a while
+    QString m_endlessPdf;  // a page Ghostscript never finishes: a run that ends only when its helper is ended
     QString m_textPdf;     // 20 pages of text
 };
 
@@ -309,6 +310,8 @@ void tst_GhostscriptProcess::initTestCase()
     m_textPdf = m_tmp.filePath(QStringLiteral("report.pdf"));
     QVERIFY(PdfFixtures::makeImagePdf(m_imagePdf, 2));
     QVERIFY(PdfFixtures::makeImagePdf(m_bigImagePdf, 8));
+    m_endlessPdf = m_tmp.filePath(QStringLiteral("endless.pdf"));
+    QVERIFY(HostileFixtures::makeZeroColumnFaxImage(m_endlessPdf));
     QVERIFY(PdfFixtures::makeTextPdf(m_textPdf, 20));
 }
 
@@ -350,16 +353,15 @@ void tst_GhostscriptProcess::helperEndedBySignalFailsItsRunAlone()
     const ScopedTmpDir tmpDir(scratch);
     const MessageCapture log;
 
-    BackgroundRun run(m_bigImagePdf, out);
+    BackgroundRun run(m_endlessPdf, out);
     const qint64 helper = waitForHelper(run);
     QVERIFY2(helper > 0, "no helper was seen running");
-    QThread::msleep(150); // well inside Ghostscript's work, which takes half a second or more
-    QVERIFY2(!run.done(), "the run ended before its helper was ended: the input is too small");
+    QThread::msleep(300); // inside Ghostscript's work
     QCOMPARE(::kill(pid_t(helper), signal), 0);
 
     QCOMPARE(run.finish().code, code);
     // With several runs at once, the line tells which file it was.
-    const QString line = QStringLiteral("%1, code: %2, file: %3").arg(ending).arg(code).arg(m_bigImagePdf);
+    const QString line = QStringLiteral("%1, code: %2, file: %3").arg(ending).arg(code).arg(m_endlessPdf);
     QVERIFY2(log.matching(line).size() == 1, qPrintable(log.messages().join(QLatin1Char('\n'))));
     QVERIFY(HelperProcesses::ended(helper));
     nothingLeftAndTheNextFileCompresses(out, scratch);
@@ -441,17 +443,18 @@ void tst_GhostscriptProcess::passwordOnNoCommandLine()
     QStringList exposed;
     int helpersSeen = 0;
     while (!run.done()) {
-        const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString& pid : processes) {
-            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-            if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(password))
-                exposed << cmdline.fileName();
-        }
+        // The helper first: the whole process list takes a while to read on a busy machine.
         for (qint64 helper : HelperProcesses::of(::getpid())) {
             ++helpersSeen;
             QFile environment(QStringLiteral("/proc/%1/environ").arg(helper));
             if (environment.open(QIODevice::ReadOnly) && environment.readAll().contains(password))
                 exposed << environment.fileName();
+        }
+        const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& pid : processes) {
+            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(password))
+                exposed << cmdline.fileName();
         }
     }
     QCOMPARE(run.finish().code, 0);
@@ -468,38 +471,49 @@ void tst_GhostscriptProcess::outputNeverTakesAStandardStream()
     // library or the helper writes to a standard stream would land in one of them; in the helper,
     // Ghostscript's input and scratch files would, and its messages with them.
     QTemporaryDir dir;
-    Result result;
     QStringList helperStreams;
+    Result endless;
+    Result result;
     {
         const ClosedStandardStreams closed;
+        {
+            // The helper's streams, once Ghostscript has opened the input (and so its scratch
+            // files too), on a page it never finishes.
+            BackgroundRun run(m_endlessPdf, dir.filePath(QStringLiteral("endless")));
+            const qint64 helper = waitForHelper(run);
+            const QString fds = QStringLiteral("/proc/%1/fd/").arg(helper);
+            while (helper > 0 && !run.done() && helperStreams.isEmpty()) {
+                const QStringList open = QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+                for (const QString& fd : open) {
+                    if (QFile::symLinkTarget(fds + fd) == m_endlessPdf) {
+                        for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream)
+                            helperStreams << QFile::symLinkTarget(fds + QString::number(stream));
+                    }
+                }
+            }
+            if (helper > 0)
+                ::kill(pid_t(helper), SIGKILL);
+            endless = run.finish();
+        }
+        // The program's own writes to its standard streams during a run.
         GSCompressor::setStageObserver([](const char*) {
             (void)!::write(STDOUT_FILENO, "a message\n", 10);
             (void)!::write(STDERR_FILENO, "a message\n", 10);
         });
-        BackgroundRun run(m_bigImagePdf, dir.filePath(QStringLiteral("out")));
-        const qint64 helper = waitForHelper(run);
-        // Once Ghostscript has opened the input, it has its scratch files too.
-        const QString fds = QStringLiteral("/proc/%1/fd/").arg(helper);
-        while (helper > 0 && !run.done() && helperStreams.isEmpty()) {
-            const QStringList open = QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-            for (const QString& fd : open) {
-                if (QFile::symLinkTarget(fds + fd) == m_bigImagePdf) {
-                    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream)
-                        helperStreams << QFile::symLinkTarget(fds + QString::number(stream));
-                }
-            }
-        }
-        result = run.finish();
+        CompressFunction function;
+        function.setLevel({HighCompression, 5});
+        result = function.compress(m_imagePdf, dir.filePath(QStringLiteral("out")), QString());
         GSCompressor::setStageObserver(nullptr);
     }
 
     const QString nowhere = QStringLiteral("/dev/null");
     QCOMPARE(helperStreams, (QStringList{nowhere, nowhere, nowhere}));
+    QCOMPARE(endless.code, int(GhostscriptEndedOutside));
     QCOMPARE(result.code, 0);
     QFile output(result.outputPath);
     QVERIFY(output.open(QIODevice::ReadOnly));
     QVERIFY(output.read(5) == "%PDF-");
-    QCOMPARE(PdfFixtures::pageCount(result.outputPath), 8);
+    QCOMPARE(PdfFixtures::pageCount(result.outputPath), 2);
 }
 
 void tst_GhostscriptProcess::whatTheProgramInheritedChangesNoOutcome_data()
@@ -602,7 +616,7 @@ void tst_GhostscriptProcess::helpersLeaveRoomForTheRestOfTheMachine()
 
     // ... and should memory run short all the same, the kernel ends a helper before anything else.
     QTemporaryDir dir;
-    BackgroundRun run(m_bigImagePdf, dir.filePath(QStringLiteral("out")));
+    BackgroundRun run(m_endlessPdf, dir.filePath(QStringLiteral("out")));
     const qint64 helper = waitForHelper(run);
     QVERIFY2(helper > 0, "no helper was seen running");
     QByteArray score;
@@ -611,8 +625,9 @@ void tst_GhostscriptProcess::helpersLeaveRoomForTheRestOfTheMachine()
         if (file.open(QIODevice::ReadOnly))
             score = file.readAll().trimmed();
     }
+    ::kill(pid_t(helper), SIGKILL); // as the kernel would
     QCOMPARE(score, QByteArray("1000"));
-    QCOMPARE(run.finish().code, 0);
+    QCOMPARE(run.finish().code, int(GhostscriptEndedOutside));
 }
 
 void tst_GhostscriptProcess::memoryStaysFlatOverManyFiles()
@@ -643,7 +658,7 @@ void tst_GhostscriptProcess::quittingEndsRunningHelpers()
     const QString out = dir.filePath(QStringLiteral("out"));
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kQuitOption), m_bigImagePdf, out});
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kQuitOption), m_endlessPdf, out});
     QVERIFY(child.waitForFinished(60000));
     const QByteArray said = child.readAllStandardOutput().trimmed();
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
